@@ -1,0 +1,78 @@
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+Renderer::~Renderer() = default;
+
+void Renderer::beginFrame(const Color4B& clear) {
+    batch_ = Batch();
+    clips_.clear();
+    drawCalls_ = triangles_ = 0;
+    onBeginFrame(clear);
+}
+
+void Renderer::endFrame() {
+    flush();
+    drawCallsLastFrame_ = drawCalls_;
+    trianglesLastFrame_ = triangles_;
+    onEndFrame();
+}
+
+void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                             const uint16_t* indices, size_t indexCount, BlendMode blend) {
+    if (!vertices || vertexCount == 0 || indexCount < 3) return;
+    bool clipped = !clips_.empty();
+    Rect clip = clipped ? clips_.back() : Rect();
+    if (clipped && (clip.size.width <= 0 || clip.size.height <= 0)) return;
+    if (texture != batch_.texture || blend != batch_.blend || clipped != batch_.clipped ||
+        (clipped && clip != batch_.clip)) {
+        flush();
+        batch_.texture = texture;
+        batch_.blend = blend;
+        batch_.clipped = clipped;
+        batch_.clip = clip;
+    }
+    int base = static_cast<int>(batch_.vertices.size());
+    for (size_t i = 0; i < vertexCount; ++i) {
+        Vertex v = vertices[i];
+        v.position = view_.apply(v.position);
+        batch_.vertices.push_back(v);
+    }
+    size_t whole = indexCount - indexCount % 3;
+    for (size_t i = 0; i < whole; ++i) {
+        if (indices[i] >= vertexCount) {
+            // A bad index would read past the vertices: drop the whole call.
+            batch_.vertices.resize(static_cast<size_t>(base));
+            batch_.indices.resize(batch_.indices.size() - i);
+            return;
+        }
+        batch_.indices.push_back(base + indices[i]);
+    }
+    triangles_ += whole / 3;
+}
+
+void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend) {
+    static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    drawTriangles(texture, quad, 4, kQuadIndices, 6, blend);
+}
+
+void Renderer::pushClip(const Rect& designRect) {
+    Rect pixels = view_.apply(designRect);
+    if (!clips_.empty()) pixels = pixels.intersection(clips_.back());
+    clips_.push_back(pixels);
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+void Renderer::flush() {
+    if (!batch_.indices.empty()) {
+        submit(batch_);
+        ++drawCalls_;
+    }
+    batch_.vertices.clear();
+    batch_.indices.clear();
+}
+
+}  // namespace engine

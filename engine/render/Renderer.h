@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Texture2D;
+
+/// How a triangle's colour combines with what is already drawn.
+enum class BlendMode {
+    Alpha,     ///< straight alpha: src * a + dst * (1 - a)
+    Additive,  ///< src * a + dst
+};
+
+/// One vertex of a textured, coloured triangle. `position` is in design points (world space);
+/// `texCoord` is in 0..1 of the texture; `color` multiplies the texel.
+struct Vertex {
+    Vec2 position;
+    Vec2 texCoord;
+    Color4B color;
+};
+
+/// Draws the scene's triangles. Nodes hand in triangles in design points; the renderer maps them
+/// onto the frame with the view transform and batches consecutive triangles that share texture,
+/// blend mode and clip rectangle into one draw call.
+class Renderer {
+public:
+    virtual ~Renderer();
+
+    /// Starts a frame cleared to `clear`.
+    void beginFrame(const Color4B& clear);
+    /// Ends the frame: flushes the last batch and presents it.
+    void endFrame();
+
+    /// Maps design points to frame pixels (y down); set by the director each frame.
+    void setViewTransform(const AffineTransform& designToPixels) { view_ = designToPixels; }
+    const AffineTransform& getViewTransform() const { return view_; }
+
+    /// Draws `indexCount / 3` triangles from `vertices` by `indices`. `texture` may be null for
+    /// flat colour.
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, BlendMode blend);
+    /// Draws a quad from four vertices in the order bottom-left, bottom-right, top-left, top-right.
+    void drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend);
+
+    /// Restricts drawing to `designRect` (intersected with the current clip) until `popClip`.
+    void pushClip(const Rect& designRect);
+    void popClip();
+
+    /// Draw calls and triangles of the last finished frame.
+    size_t getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
+    size_t getTrianglesLastFrame() const { return trianglesLastFrame_; }
+
+    /// Frame size in pixels of the target drawn into.
+    virtual Size getFrameSize() const = 0;
+
+protected:
+    /// One batch: triangles in frame pixels, with the clip in pixels (`clipped` false: none).
+    struct Batch {
+        Texture2D* texture = nullptr;
+        BlendMode blend = BlendMode::Alpha;
+        bool clipped = false;
+        Rect clip;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+    };
+
+    virtual void onBeginFrame(const Color4B& clear) = 0;
+    virtual void submit(const Batch& batch) = 0;
+    virtual void onEndFrame() = 0;
+
+private:
+    AffineTransform view_;
+    Batch batch_;
+    std::vector<Rect> clips_;  // in pixels
+    size_t drawCalls_ = 0, triangles_ = 0;
+    size_t drawCallsLastFrame_ = 0, trianglesLastFrame_ = 0;
+
+    void flush();
+};
+
+/// Draws nothing; counts batches. For headless runs that need no pictures.
+class NullRenderer : public Renderer {
+public:
+    explicit NullRenderer(const Size& frameSize) : frameSize_(frameSize) {}
+    Size getFrameSize() const override { return frameSize_; }
+
+protected:
+    void onBeginFrame(const Color4B&) override {}
+    void submit(const Batch&) override {}
+    void onEndFrame() override {}
+
+private:
+    Size frameSize_;
+};
+
+}  // namespace engine
