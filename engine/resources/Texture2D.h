@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+/// A picture in memory: straight-alpha RGBA, 8 bits per channel, rows top to bottom. Its size is
+/// known without any renderer; renderers upload the pixels on first use and again whenever the
+/// generation changes (a reload after the graphics context was lost).
+class Texture2D : public Ref {
+public:
+    /// Loads a PNG or JPEG file (full path). Returns an autoreleased texture, or null (logged).
+    static Texture2D* createWithFile(const std::string& fullPath);
+    /// Wraps pixels made in memory (`width * height * 4` bytes). `key` names it in logs.
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                       const std::string& key);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    /// The size in points (one pixel per point).
+    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    /// `width * height * 4` bytes.
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    /// The file it was loaded from, or the key it was made under.
+    const std::string& getPath() const { return path_; }
+    /// Unique for the life of the process; renderers cache uploads by it.
+    uint64_t getId() const { return id_; }
+    /// Grows by one at every reload.
+    uint64_t getGeneration() const { return generation_; }
+
+    /// Reads the file again (textures made in memory keep their pixels). Returns false (logged)
+    /// when the file cannot be read; the old pixels stay.
+    bool reload();
+
+    /// Called with a texture's id when it is destroyed, so that renderers drop their copies.
+    /// Returns an id for `removeDestroyListener`.
+    static int addDestroyListener(std::function<void(uint64_t textureId)> listener);
+    static void removeDestroyListener(int id);
+
+private:
+    Texture2D();
+    bool loadFile(const std::string& fullPath);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::string path_;
+    bool fromFile_ = false;
+    uint64_t id_ = 0;
+    uint64_t generation_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/storage/UserDefault.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSettingsFile = "settings.json";
+UserDefault* gUserDefault = nullptr;
+
+// A stored value of another kind than asked for: numbers and bools convert, a numeric string is
+// parsed, anything else gives the caller's default.
+bool toDouble(const Json::Value& v, double* out) {
+    if (v.isNumeric() || v.isBool()) {
+        *out = v.isBool() ? (v.asBool() ? 1 : 0) : v.asDouble();
+        return true;
+    }
+    if (v.isString()) {
+        const std::string s = v.asString();
+        char* end = nullptr;
+        errno = 0;
+        double d = std::strtod(s.c_str(), &end);
+        if (!s.empty() && end && *end == '\0' && errno == 0) {
+            *out = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    if (!gUserDefault) {
+        gUserDefault = new UserDefault;
+        gUserDefault->load();
+    }
+    return gUserDefault;
+}
+
+void UserDefault::destroyInstance() {
+    delete gUserDefault;
+    gUserDefault = nullptr;
+}
+
+UserDefault::UserDefault() { path_ = FileUtils::getInstance()->getWritablePath() + kSettingsFile; }
+
+void UserDefault::load() {
+    std::FILE* f = std::fopen(path_.c_str(), "rb");
+    if (!f) return;  // a first start: nothing stored yet
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value parsed;
+    std::string errors;
+    bool ok = !readError &&
+              reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) &&
+              parsed.isObject();
+    if (ok) {
+        values_ = parsed;
+        return;
+    }
+    std::string aside = path_ + ".corrupt";
+    if (std::rename(path_.c_str(), aside.c_str()) == 0)
+        log("UserDefault: %s is unreadable (%s); moved aside as %s, starting empty", path_.c_str(),
+            errors.empty() ? "not a JSON object" : errors.c_str(), aside.c_str());
+    else
+        log("UserDefault: %s is unreadable and could not be moved aside (%s); starting empty "
+            "without overwriting it until the next flush",
+            path_.c_str(), std::strerror(errno));
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& fallback) const {
+    const Json::Value& v = values_[key];
+    if (v.isString()) return v.asString();
+    if (v.isNull()) return fallback;
+    if (v.isBool() || v.isNumeric()) return v.asString();
+    log("UserDefault: %s does not hold a string", key.c_str());
+    return fallback;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int fallback) const {
+    const Json::Value& v = values_[key];
+    if (v.isNull()) return fallback;
+    if (v.isInt()) return v.asInt();
+    double d = 0;
+    if (toDouble(v, &d) && std::isfinite(d) && d >= INT32_MIN && d <= INT32_MAX)
+        return static_cast<int>(d);
+    log("UserDefault: %s does not hold an integer", key.c_str());
+    return fallback;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool fallback) const {
+    const Json::Value& v = values_[key];
+    if (v.isNull()) return fallback;
+    if (v.isBool()) return v.asBool();
+    if (v.isString()) {
+        if (v.asString() == "true") return true;
+        if (v.asString() == "false") return false;
+    }
+    double d = 0;
+    if (toDouble(v, &d)) return d != 0;
+    log("UserDefault: %s does not hold a bool", key.c_str());
+    return fallback;
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float fallback) const {
+    return static_cast<float>(getDoubleForKey(key, fallback));
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double fallback) const {
+    const Json::Value& v = values_[key];
+    if (v.isNull()) return fallback;
+    double d = 0;
+    if (toDouble(v, &d)) return d;
+    log("UserDefault: %s does not hold a number", key.c_str());
+    return fallback;
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { values_[key] = value; }
+void UserDefault::setIntegerForKey(const std::string& key, int value) { values_[key] = value; }
+void UserDefault::setBoolForKey(const std::string& key, bool value) { values_[key] = value; }
+void UserDefault::setFloatForKey(const std::string& key, float value) { values_[key] = static_cast<double>(value); }
+void UserDefault::setDoubleForKey(const std::string& key, double value) { values_[key] = value; }
+
+void UserDefault::deleteValueForKey(const std::string& key) { values_.removeMember(key); }
+
+bool UserDefault::flush() {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "  ";
+    std::string text = Json::writeString(builder, values_) + "\n";
+    return FileUtils::writeFileAtomically(path_, text);
+}
+
+}  // namespace engine
