@@ -4,6 +4,7 @@ the system font face, music and sound effects, plus a copy of every authored fil
 (outside assets/generator/). Writes a labelled contact sheet of every frame for review.
 
     generate.py --out <build>/assets [--source <repo>/assets] [--review <build>/review] [--stamp F]
+                [--compare <another pack>]
 
 The pack is built in a scratch folder next to --out and then put in its place, so a failed run
 never leaves half a pack. Running it twice gives byte-identical files.
@@ -117,12 +118,32 @@ def build(out, source, review, jobs):
         print("generate.py: contact sheet of %d frames in %s" % (n, os.path.join(review, "contact_sheet.png")))
 
 
+def compare_trees(a, b):
+    """Paths (relative) that differ between two folders: missing on one side or other bytes."""
+    def files(root):
+        found = set()
+        for folder, dirs, names in os.walk(root):
+            dirs.sort()
+            for n in names:
+                found.add(os.path.relpath(os.path.join(folder, n), root))
+        return found
+    fa, fb = files(a), files(b)
+    diffs = sorted(fa ^ fb)
+    for rel in sorted(fa & fb):
+        with open(os.path.join(a, rel), "rb") as x, open(os.path.join(b, rel), "rb") as y:
+            if x.read() != y.read():
+                diffs.append(rel)
+    return sorted(diffs)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", required=True, help="the asset root to (re)write")
     ap.add_argument("--source", help="the repository's assets/ folder, whose authored files are copied")
     ap.add_argument("--review", help="folder for the contact sheets")
     ap.add_argument("--stamp", help="file to touch when the pack is complete")
+    ap.add_argument("--compare", help="after generating, compare with this pack and fail on any difference; "
+                    "the fresh pack is removed when they are equal")
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 2))
     args = ap.parse_args()
     start = time.monotonic()
@@ -132,6 +153,14 @@ def main():
         with open(args.stamp, "w") as f:
             f.write("")
     print("generate.py: asset pack in %s (%.1f s)" % (args.out, time.monotonic() - start))
+    if args.compare:
+        diffs = compare_trees(args.out, args.compare)
+        for rel in diffs:
+            print("generate.py: differs: %s" % rel)
+        if diffs:
+            sys.exit("generate.py: %d files differ from %s" % (len(diffs), args.compare))
+        shutil.rmtree(args.out)
+        print("generate.py: identical to %s" % args.compare)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,282 @@
+// Checks the generated asset pack under TOVARO_ASSET_ROOT: every frame name the game asks for
+// (frame_names.txt) is defined by a sprite sheet, every sheet's texture exists and holds all of
+// its frames, every file the game opens by path (asset_files.txt) exists, the bitmap fonts cover
+// the signs the game prints, the particle systems finish, and the sounds are plain MP3 streams.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Characters every bitmap font must have: digits and the signs of scores, times, combos, ranks.
+const std::string kRequiredGlyphs = "0123456789,+-CX :./%()";
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+struct Frame {
+    std::string sheet;  ///< the sheet's path relative to the asset root
+    Rect rect;          ///< pixels in the texture, top-left origin
+    bool rotated = false;
+};
+
+struct Sheet {
+    std::string path;     ///< relative to the asset root
+    fs::path texture;     ///< absolute path of the texture file
+    int metaWidth = 0;    ///< texture size the sheet states, pixels
+    int metaHeight = 0;
+    std::vector<std::pair<std::string, Frame>> frames;
+};
+
+fs::path assetRoot() {
+    const char* root = std::getenv("TOVARO_ASSET_ROOT");
+    return root ? fs::path(root) : fs::path();
+}
+
+std::vector<std::string> readList(const std::string& file) {
+    std::ifstream in(fs::path(TOVARO_ASSET_LISTS_DIR) / file);
+    std::vector<std::string> names;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        names.push_back(line);
+    }
+    return names;
+}
+
+/// Width and height from a PNG's header, or nothing when the file is not a PNG.
+std::optional<std::pair<int, int>> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(signature, signature + 8, head)) return std::nullopt;
+    auto be32 = [&](int at) {
+        return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+    };
+    return std::make_pair(be32(16), be32(20));
+}
+
+/// The value node that follows <key>name</key> in a property-list dict.
+pugi::xml_node dictValue(pugi::xml_node dict, const char* name) {
+    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
+        if (std::string(key.text().as_string()) == name) return key.next_sibling();
+    }
+    return {};
+}
+
+bool parseRect(const std::string& text, Rect& r) {
+    return std::sscanf(text.c_str(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) == 4;
+}
+
+bool parsePair(const std::string& text, int& a, int& b) {
+    return std::sscanf(text.c_str(), "{%d,%d}", &a, &b) == 2;
+}
+
+std::vector<fs::path> filesUnder(const fs::path& root, const std::string& extension) {
+    std::vector<fs::path> found;
+    if (!fs::is_directory(root)) return found;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.is_regular_file() && e.path().extension() == extension) found.push_back(e.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+/// Every sprite sheet under the root (plists with "frames" and "metadata"); particle plists and
+/// anything else are skipped.
+std::vector<Sheet> loadSheets(const fs::path& root) {
+    std::vector<Sheet> sheets;
+    for (const fs::path& file : filesUnder(root, ".plist")) {
+        pugi::xml_document doc;
+        if (!doc.load_file(file.c_str())) {
+            ADD_FAILURE() << "unreadable property list " << file;
+            continue;
+        }
+        pugi::xml_node top = doc.child("plist").child("dict");
+        pugi::xml_node frames = dictValue(top, "frames");
+        pugi::xml_node meta = dictValue(top, "metadata");
+        if (!frames || !meta) continue;
+        Sheet sheet;
+        sheet.path = fs::relative(file, root).generic_string();
+        sheet.texture = file.parent_path() / dictValue(meta, "textureFileName").text().as_string();
+        parsePair(dictValue(meta, "size").text().as_string(), sheet.metaWidth, sheet.metaHeight);
+        for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
+            pugi::xml_node d = key.next_sibling("dict");
+            Frame f;
+            f.sheet = sheet.path;
+            EXPECT_TRUE(parseRect(dictValue(d, "frame").text().as_string(), f.rect))
+                << key.text().as_string() << " in " << sheet.path;
+            f.rotated = std::string(dictValue(d, "rotated").name()) == "true";
+            sheet.frames.emplace_back(key.text().as_string(), f);
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+class AssetPack : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = assetRoot();
+        sheets_ = loadSheets(root_);
+        for (const Sheet& s : sheets_) {
+            for (const auto& [name, frame] : s.frames) frames_[name] = frame;
+        }
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(root_.empty()) << "TOVARO_ASSET_ROOT is not set";
+        ASSERT_TRUE(fs::is_directory(root_)) << root_ << " is not a folder";
+    }
+
+    static fs::path root_;
+    static std::vector<Sheet> sheets_;
+    static std::map<std::string, Frame> frames_;
+};
+
+fs::path AssetPack::root_;
+std::vector<Sheet> AssetPack::sheets_;
+std::map<std::string, Frame> AssetPack::frames_;
+
+TEST_F(AssetPack, EveryFrameNameTheGameAsksForResolves) {
+    const std::vector<std::string> names = readList("frame_names.txt");
+    ASSERT_GT(names.size(), 500u) << "frame_names.txt not found or cut short";
+    for (const std::string& name : names) {
+        EXPECT_TRUE(frames_.count(name)) << "no sprite sheet defines the frame " << name;
+    }
+}
+
+TEST_F(AssetPack, EverySheetHasItsTextureAndItsFramesLieInside) {
+    ASSERT_GE(sheets_.size(), 23u);
+    for (const Sheet& s : sheets_) {
+        auto size = pngSize(s.texture);
+        if (!size) {
+            ADD_FAILURE() << s.path << ": texture " << s.texture << " is missing or not a PNG";
+            continue;
+        }
+        EXPECT_EQ(s.metaWidth, size->first) << s.path << " states another texture width";
+        EXPECT_EQ(s.metaHeight, size->second) << s.path << " states another texture height";
+        EXPECT_FALSE(s.frames.empty()) << s.path << " has no frames";
+        for (const auto& [name, f] : s.frames) {
+            // a rotated frame occupies h x w pixels in the texture
+            const int w = f.rotated ? f.rect.h : f.rect.w;
+            const int h = f.rotated ? f.rect.w : f.rect.h;
+            EXPECT_TRUE(f.rect.x >= 0 && f.rect.y >= 0 && w > 0 && h > 0 &&
+                        f.rect.x + w <= size->first && f.rect.y + h <= size->second)
+                << name << " in " << s.path << " lies outside its " << size->first << "x"
+                << size->second << " texture";
+        }
+    }
+}
+
+TEST_F(AssetPack, EveryFileTheGameOpensByPathExists) {
+    const std::vector<std::string> files = readList("asset_files.txt");
+    ASSERT_GT(files.size(), 80u) << "asset_files.txt not found or cut short";
+    for (const std::string& rel : files) {
+        const fs::path p = root_ / rel;
+        EXPECT_TRUE(fs::is_regular_file(p) && fs::file_size(p) > 0) << "missing asset " << rel;
+        if (p.extension() == ".png") {
+            EXPECT_TRUE(pngSize(p)) << rel << " is not a PNG";
+        }
+    }
+}
+
+TEST_F(AssetPack, BitmapFontsHaveTheirPagesAndEverySignTheGamePrints) {
+    const std::vector<fs::path> fonts = filesUnder(root_ / "Fonts", ".fnt");
+    ASSERT_GE(fonts.size(), 7u);
+    for (const fs::path& file : fonts) {
+        std::ifstream in(file);
+        std::map<int, std::string> pages;
+        std::set<int> chars;
+        int scaleW = 0, scaleH = 0;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string tag;
+            fields >> tag;
+            std::map<std::string, std::string> kv;
+            for (std::string field; fields >> field;) {
+                const auto eq = field.find('=');
+                if (eq != std::string::npos) kv[field.substr(0, eq)] = field.substr(eq + 1);
+            }
+            if (tag == "common") {
+                scaleW = std::stoi(kv["scaleW"]);
+                scaleH = std::stoi(kv["scaleH"]);
+            } else if (tag == "page") {
+                std::string name = kv["file"];
+                if (name.size() >= 2 && name.front() == '"') name = name.substr(1, name.size() - 2);
+                pages[std::stoi(kv["id"])] = name;
+            } else if (tag == "char") {
+                const int id = std::stoi(kv["id"]);
+                const int x = std::stoi(kv["x"]), y = std::stoi(kv["y"]);
+                const int w = std::stoi(kv["width"]), h = std::stoi(kv["height"]);
+                EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= scaleW && y + h <= scaleH)
+                    << file.filename() << ": glyph " << id << " lies outside its page";
+                EXPECT_TRUE(pages.count(std::stoi(kv["page"]))) << file.filename();
+                chars.insert(id);
+            }
+        }
+        ASSERT_FALSE(pages.empty()) << file.filename() << " names no page";
+        for (const auto& [id, page] : pages) {
+            auto size = pngSize(file.parent_path() / page);
+            ASSERT_TRUE(size) << file.filename() << ": page " << page << " is missing";
+            EXPECT_EQ(size->first, scaleW) << file.filename();
+            EXPECT_EQ(size->second, scaleH) << file.filename();
+        }
+        for (char c : kRequiredGlyphs) {
+            EXPECT_TRUE(chars.count(static_cast<unsigned char>(c)))
+                << file.filename() << " lacks the glyph '" << c << "'";
+        }
+    }
+}
+
+TEST_F(AssetPack, ParticleSystemsHaveTexturesAndFinish) {
+    for (const char* name : {"Particles/blockpot03.plist", "Particles/bomb01.plist"}) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((root_ / name).c_str())) << name;
+        pugi::xml_node top = doc.child("plist").child("dict");
+        const fs::path texture = (root_ / name).parent_path() /
+                                 dictValue(top, "textureFileName").text().as_string();
+        EXPECT_TRUE(pngSize(texture)) << name << ": texture " << texture << " is missing";
+        // the particle manager removes a system when it finishes: it must not emit for ever
+        const double duration = dictValue(top, "duration").text().as_double(-1);
+        EXPECT_GT(duration, 0.0) << name;
+        EXPECT_GT(dictValue(top, "maxParticles").text().as_int(0), 0) << name;
+        EXPECT_GT(dictValue(top, "particleLife").text().as_double(0), 0.0) << name;
+    }
+}
+
+TEST_F(AssetPack, SoundsAreMp3StreamsWithoutTags) {
+    const std::vector<fs::path> sounds = filesUnder(root_ / "Audio", ".mp3");
+    ASSERT_GE(sounds.size(), 40u);
+    for (const fs::path& file : sounds) {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char head[2] = {};
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(head), 2)) << file;
+        // an MPEG audio frame sync, not an ID3 tag, comes first
+        EXPECT_TRUE(head[0] == 0xFF && (head[1] & 0xE0) == 0xE0) << file << " does not start "
+                                                                 << "with an MP3 frame";
+    }
+}
+
+}  // namespace
