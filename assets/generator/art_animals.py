@@ -153,9 +153,9 @@ def _effects(c, action, t, kind):
             c.circle(x + 6, y + 4, 6 + p * 6, fill=(235, 235, 240, int(200 * (1 - p))))
         c.text(116, 40, "#", 24, (230, 30, 30), stroke=WHITE, stroke_width=2)
     elif action == "happy":
-        for k in range(3):
+        for k, x0 in enumerate((14, 146, 132)):   # beside and above the head, never on the face
             p = (t + k / 3) % 1.0
-            x, y = 20 + k * 56, 60 - p * 50
+            x, y = x0, (70 if k < 2 else 40) - p * 36
             a = int(255 * (1 - p))
             c.circle(x - 5, y, 6, fill=(255, 80, 120, a))
             c.circle(x + 5, y, 6, fill=(255, 80, 120, a))
@@ -194,8 +194,9 @@ def frame(kind, action, index, count):
         pose.update(eyes="angry", angry_face=1.0, mouth=0.3 + 0.3 * abs(math.sin(4 * math.pi * t)), arm=0.3)
     elif action == "attack":
         p = math.sin(math.pi * t)
-        dx = -22 * p
-        angle = 12 * p
+        dx = -34 * p          # a lunge at the tower, which lies to the left
+        dy = -6 * p
+        angle = 16 * p
         pose.update(eyes="angry", mouth=0.8 * p, arm=p)
     elif action == "eat":
         open_ = abs(math.sin(3 * math.pi * t))

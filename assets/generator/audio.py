@@ -76,7 +76,7 @@ EFFECTS = {
     "Play_animal_damage.mp3": _chain("synth 0.45 sine 700-180 tremolo 14 60 fade q 0.005 0.45 0.2"),
     "Play_animal_idle.mp3": _chain("synth 0.35 triangle 310-280 vol 0.5 fade q 0.05 0.35 0.2"),
     # plays looped while the music is off: steady soft wind, which has no seam to hear
-    "Play_ambience.mp3": _chain("synth 1.5 pinknoise lowpass 500 vol 0.5"),
+    "Play_ambience.mp3": _chain("synth 1.4 pinknoise lowpass 500 vol 0.5"),
     "ProducerLogo_jingle.mp3": _chain("synth 0.12 pluck 523", "synth 0.12 pluck 659", "synth 0.12 pluck 784",
                                       "synth 0.9 pluck 1047 fade q 0 0.9 0.6"),
 }

@@ -57,6 +57,25 @@ class Canvas:
         self.w, self.h = w, h
         self.img = Image.new("RGBA", (w * SUPER, h * SUPER), (0, 0, 0, 0))
         self.d = ImageDraw.Draw(self.img)
+        self._scratch = None
+
+    # blending ----------------------------------------------------------------
+    # ImageDraw replaces pixels; a translucent colour is therefore drawn on a scratch layer and
+    # composited, so it tints what lies below instead of punching a see-through hole. A fully
+    # transparent colour still replaces: that is how holes are cut on purpose.
+    def _begin(self, *colours):
+        alphas = [rgba(c)[3] for c in colours if c]
+        if any(0 < a < 255 for a in alphas):
+            self._scratch = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+            return ImageDraw.Draw(self._scratch)
+        self._scratch = None
+        return self.d
+
+    def _end(self):
+        if self._scratch is not None:
+            self.img = Image.alpha_composite(self.img, self._scratch)
+            self.d = ImageDraw.Draw(self.img)
+            self._scratch = None
 
     # coordinates -------------------------------------------------------------
     @staticmethod
@@ -74,15 +93,19 @@ class Canvas:
         b = self.box(x0, y0, x1, y1)
         fill = rgba(fill) if fill else None
         outline = rgba(outline) if outline else None
+        d = self._begin(fill, outline)
         if radius:
-            self.d.rounded_rectangle(b, radius=radius * SUPER, fill=fill, outline=outline,
-                                     width=int(width * SUPER))
+            d.rounded_rectangle(b, radius=radius * SUPER, fill=fill, outline=outline,
+                                width=int(width * SUPER))
         else:
-            self.d.rectangle(b, fill=fill, outline=outline, width=int(width * SUPER))
+            d.rectangle(b, fill=fill, outline=outline, width=int(width * SUPER))
+        self._end()
 
     def ellipse(self, x0, y0, x1, y1, fill=None, outline=None, width=0):
-        self.d.ellipse(self.box(x0, y0, x1, y1), fill=rgba(fill) if fill else None,
-                       outline=rgba(outline) if outline else None, width=int(width * SUPER))
+        d = self._begin(fill, outline)
+        d.ellipse(self.box(x0, y0, x1, y1), fill=rgba(fill) if fill else None,
+                  outline=rgba(outline) if outline else None, width=int(width * SUPER))
+        self._end()
 
     def circle(self, cx, cy, r, fill=None, outline=None, width=0):
         self.ellipse(cx - r, cy - r, cx + r, cy + r, fill, outline, width)
@@ -90,27 +113,37 @@ class Canvas:
     def poly(self, points, fill=None, outline=None, width=0):
         p = self.pts(points)
         if fill:
-            self.d.polygon(p, fill=rgba(fill))
+            d = self._begin(fill)
+            d.polygon(p, fill=rgba(fill))
+            self._end()
         if outline and width:
-            self.d.line(p + [p[0]], fill=rgba(outline), width=int(width * SUPER), joint="curve")
+            d = self._begin(outline)
+            d.line(p + [p[0]], fill=rgba(outline), width=int(width * SUPER), joint="curve")
+            self._end()
 
     def line(self, points, fill, width=1):
-        self.d.line(self.pts(points), fill=rgba(fill), width=max(1, int(width * SUPER)), joint="curve")
+        d = self._begin(fill)
+        d.line(self.pts(points), fill=rgba(fill), width=max(1, int(width * SUPER)), joint="curve")
         r = width * SUPER / 2
         for x, y in self.pts([points[0], points[-1]]):
-            self.d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(fill))
+            d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(fill))
+        self._end()
 
     def arc(self, x0, y0, x1, y1, start, end, fill, width=1):
-        self.d.arc(self.box(x0, y0, x1, y1), start, end, fill=rgba(fill), width=int(width * SUPER))
+        d = self._begin(fill)
+        d.arc(self.box(x0, y0, x1, y1), start, end, fill=rgba(fill), width=int(width * SUPER))
+        self._end()
 
     def star(self, cx, cy, r_out, r_in, n=5, rot=-90, fill=None, outline=None, width=0):
         self.poly(star_points(cx, cy, r_out, r_in, n, rot), fill, outline, width)
 
     def text(self, cx, cy, txt, size, fill, stroke=None, stroke_width=0, anchor="mm"):
         f = font(size)
-        self.d.text((cx * SUPER, cy * SUPER), txt, font=f, fill=rgba(fill), anchor=anchor,
-                    stroke_width=int(round(stroke_width * SUPER)),
-                    stroke_fill=rgba(stroke) if stroke else None)
+        d = self._begin(fill, stroke)
+        d.text((cx * SUPER, cy * SUPER), txt, font=f, fill=rgba(fill), anchor=anchor,
+               stroke_width=int(round(stroke_width * SUPER)),
+               stroke_fill=rgba(stroke) if stroke else None)
+        self._end()
 
     def fit_text(self, cx, cy, txt, size, max_w, fill, stroke=None, stroke_width=0):
         """Text centred at (cx, cy), shrunk until it is at most max_w wide."""

@@ -73,10 +73,10 @@ def panel(w, h, title=None, colour=PANEL, edge=PANEL_EDGE, radius=28, title_colo
         c.circle(x, 18, 2, fill=darker(colour, 0.12))
         c.circle(x, h - 24, 2, fill=darker(colour, 0.12))
     if title:
-        rw = min(w - 60, max(220, len(title) * 40 + 80))
-        c.rect(w / 2 - rw / 2, -2 + 8, w / 2 + rw / 2, 62, fill=darker(title_colour, 0.3), radius=20)
-        c.gradient_rect(w / 2 - rw / 2, 4, w / 2 + rw / 2, 56, lighter(title_colour, 0.3), title_colour, radius=20)
-        c.fit_text(w / 2, 31, title, 30, rw - 30, WHITE, stroke=darker(title_colour, 0.5), stroke_width=2.5)
+        rw = min(w - 60, max(280, len(title) * 46 + 100))
+        c.rect(w / 2 - rw / 2, 10, w / 2 + rw / 2, 76, fill=darker(title_colour, 0.3), radius=24)
+        c.gradient_rect(w / 2 - rw / 2, 4, w / 2 + rw / 2, 70, lighter(title_colour, 0.3), title_colour, radius=24)
+        c.fit_text(w / 2, 37, title, 38, rw - 36, WHITE, stroke=darker(title_colour, 0.5), stroke_width=3)
     return c.finish()
 
 
