@@ -1,8 +1,8 @@
 """Every sprite sheet of the pack with its frames.
 
 A sheet is (property-list path, texture file name relative to it, frame entries). A frame entry
-is (frame name, size, drawing function, arguments): the size is a key of sizes.SIZES or a
-(w, h) pair, and the function returns the picture at that size. A few entries produce whole
+is (frame name, size, drawing function, arguments): the size is a key of sizes.SIZES, and the
+function returns the picture at that size. A few entries produce whole
 animations at once: ("*", None, function, arguments) returns a list of (name, picture).
 
 The first part of each sheet holds the frames the game's code asks for by name; the rest is the
@@ -103,7 +103,7 @@ PLAY += [
     F("result_bg.png", "popup", ui.panel, "游戏结果"),
     F("levelup_bg.png", "popup_small", ui.panel, "升级!", (255, 246, 200), (220, 150, 40), 28, (250, 170, 30)),
     F("newrecord_bg.png", "popup_small", ui.panel, "新纪录!", (255, 236, 240), (220, 90, 120), 28, (240, 80, 120)),
-    F("quest_count_bg.png", (44, 44), art_effects.push_new, 1),
+    F("quest_count_bg.png", "quest_count_bg", art_effects.push_new, 1),
 ]
 PLAY += R("btn_pause", None, "orange", ui.icon_pause, "ns")
 PLAY += B("btn_resume", "继续游戏", "green") + B("btn_restart", "重新开始", "orange")
@@ -139,9 +139,9 @@ for name in ("add_effect", "buzz"):
     EFFECTS += [F("%s%02d.png" % (name, i), "sparkle", art_effects.sparkle, name, i) for i in (1, 2)]
 EFFECTS += [F("item_eff_%s.png" % key, "item_eff", art_effects.item_eff, key) for key in art_effects.ITEM_ICONS]
 EFFECTS += [
-    F("volcano_mountain.png", (360, 260), art_effects.volcano_mountain),
-    F("volcano_smoke.png", (220, 200), art_effects.volcano_smoke),
-    F("volcano_rock.png", (40, 40), art_effects.volcano_rock),
+    F("volcano_mountain.png", "volcano_mountain", art_effects.volcano_mountain),
+    F("volcano_smoke.png", "volcano_smoke", art_effects.volcano_smoke),
+    F("volcano_rock.png", "volcano_rock", art_effects.volcano_rock),
 ]
 
 BLOCKSTAND = [F("blockstand%02d.png" % i, "stand_glow", art_effects.glow, (255, 240, 150), i) for i in range(1, 5)]
@@ -155,7 +155,7 @@ GAME_NOTICE = [
 
 PUSH_NEW = [F("push_new%d.png" % i, "push_new", art_effects.push_new, i) for i in (1, 2)]
 
-ENEMY = [F("enemy_face_%s.png" % k, (96, 90), art_animals.portrait, k) for k in art_animals.KINDS]
+ENEMY = [F("enemy_face_%s.png" % k, "enemy_face", art_animals.portrait, k) for k in art_animals.KINDS]
 
 LEADERBOARD = [
     F("cell_01.png", "cell", ui.row, (255, 244, 200), (230, 170, 40), (255, 210, 60)),
@@ -194,7 +194,7 @@ MYINFO = [
     F("myinfo_bg.png", "panel", ui.panel, "我的信息"),
     F("gallery_bg.png", "panel", ui.panel, "动物图鉴"),
     F("gallery_display_bg.png", "popup", ui.panel, "动物"),
-    F("myinfo_row.png", (520, 60), ui.row),
+    F("myinfo_row.png", "myinfo_row", ui.row),
 ]
 for i, kind in enumerate(["fmonkey", "frog", "fox", "bird"], start=1):
     MYINFO += [F("gallery_btn_cha_mada%02d_%s.png" % (i, st), "gallery_btn", art_menus.gallery_btn, kind, st)
@@ -212,17 +212,17 @@ EQUIP += [
     F("item_selected.png", "item_icon", art_menus.item_selected),
     F("equip_slot_bg.png", "item_icon", art_menus.slot_bg),
     F("equip_slot_locked.png", "item_icon", art_menus.slot_locked),
-    F("price_bg.png", (96, 30), ui.badge_text, "", (120, 80, 40)),
+    F("price_bg.png", "price_bg", ui.badge_text, "", (120, 80, 40)),
     F("equip_bg.png", "panel", ui.panel, "道具装备"),
     F("mainmenu_top_bar.png", "top_bar", ui.panel, None, (150, 90, 50), (100, 60, 30), 16),
     F("mainmenu_bottom_bar.png", "bottom_bar", ui.panel, None, (150, 90, 50), (100, 60, 30), 16),
     F("counter_topaz.png", "counter_box", art_menus.counter_box, "topaz"),
     F("counter_coin.png", "counter_box", art_menus.counter_box, "coin"),
-    F("icon_topaz.png", (40, 40), art_menus.icon, "topaz"),
-    F("icon_coin.png", (40, 40), art_menus.icon, "coin"),
+    F("icon_topaz.png", "icon_small", art_menus.icon, "topaz"),
+    F("icon_coin.png", "icon_small", art_menus.icon, "coin"),
     F("life_icon.png", "life_icon", art_menus.life_icon),
     F("life_icon_empty.png", "life_icon", art_menus.life_icon, True),
-    F("life_bar_bg.png", (420, 70), ui.badge_text, "", (120, 70, 40)),
+    F("life_bar_bg.png", "life_bar_bg", ui.badge_text, "", (120, 70, 40)),
     F("msgbox_bg.png", "popup_small", ui.panel, None),
     F("popup_bg.png", "popup", ui.panel, None),
     F("panel_bg.png", "panel", ui.panel, None),
@@ -236,14 +236,14 @@ EQUIP += R("btn_myinfo", "我的信息", "green", ui.icon_person)
 EQUIP += R("btn_option", "设置", "purple", ui.icon_gear)
 EQUIP += R("btn_help", "帮助", "pink", ui.icon_question)
 EQUIP += R("btn_close", None, "red", ui.icon_close, "ns")
-EQUIP += B("btn_coin_plus", "+", "yellow", "ns", (48, 48))
+EQUIP += B("btn_coin_plus", "+", "yellow", "ns", "button_tiny")
 EQUIP += B("btn_play", "开始游戏", "green", "nsd", "button", ui.icon_play)
 EQUIP += B("btn_unlock", "解锁道具", "purple", "nsd", "button_small")
 EQUIP += B("btn_quest", "任务", "blue", "ns", "button_small", ui.icon_scroll)
 EQUIP += B("btn_gift", "礼物", "pink", "ns", "button_small", ui.icon_gift)
 EQUIP += B("btn_tutorial", "教程", "orange", "ns", "button_small", ui.icon_book)
 EQUIP += B("btn_kakao", "分享", "yellow", "ns", "button_small", ui.icon_share)
-EQUIP += B("btn_life_shop", "+", "pink", "ns", (48, 48))
+EQUIP += B("btn_life_shop", "+", "pink", "ns", "button_tiny")
 EQUIP += B("btn_ok", "确定", "green") + B("btn_yes", "是", "green") + B("btn_no", "否", "red")
 EQUIP += B("btn_prev", "上一页", "blue", "nsd", "button_small", ui.icon_arrow("left"))
 EQUIP += B("btn_next", "下一页", "blue", "nsd", "button_small", ui.icon_arrow("right"))
@@ -316,7 +316,7 @@ def render_sheet(entries):
         if name == "*":
             frames.extend(fn(*args))
             continue
-        w, h = SIZES[size] if isinstance(size, str) else size
+        w, h = SIZES[size]
         img = fn(w, h, *args)
         if img.size != (w, h):
             raise ValueError("%s drew %s, expected %s" % (name, img.size, (w, h)))

@@ -95,4 +95,14 @@ SIZES = {
     "help_picture": (520, 300),
     "nickname_edit": (60, 50),    # 9-slice edit box, stretched by the engine
     "loading_text": (420, 90),
+    "quest_count_bg": (44, 44),   # badge behind the result's new-quest count
+    "enemy_face": (96, 90),       # animal portraits
+    "volcano_mountain": (360, 260),
+    "volcano_smoke": (220, 200),
+    "volcano_rock": (40, 40),
+    "button_tiny": (48, 48),      # the "+" buttons beside the coin counter and the lives
+    "myinfo_row": (520, 60),      # one statistics line of the player information list
+    "life_bar_bg": (420, 70),
+    "price_bg": (96, 30),
+    "icon_small": (40, 40),       # gem and coin icons beside numbers
 }
