@@ -78,7 +78,13 @@ std::string FontTable::resolve(const std::string& name) {
         asset = names_[kDefaultFontName];
     }
     std::string path = resolvePath(asset);
-    if (path.empty() && reported_.insert("missing:" + name).second)
+    if (path.empty() && asset != names_[kDefaultFontName]) {
+        // A named face file that is missing: the default face still shows the text.
+        if (reported_.insert("missing:" + name).second)
+            log("FontTable: no face file %s; using %s", asset.c_str(), kDefaultFontName);
+        path = resolvePath(names_[kDefaultFontName]);
+    }
+    if (path.empty() && reported_.insert("none:" + name).second)
         log("FontTable: no face file for %s (%s)", name.c_str(), asset.c_str());
     return path;
 }

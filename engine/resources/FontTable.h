@@ -15,7 +15,8 @@ namespace engine {
 ///   `Fonts/wqy-microhei.ttc`; when that asset is missing the system copy of the same face,
 ///   `/usr/share/fonts/truetype/wqy/wqy-microhei.ttc`, is used with a log line.
 /// - Any other name ending in `.ttf` or `.ttc` is itself an asset path (or absolute path).
-/// - Any other name gets the default face (the one "Helvetica" maps to), logged once per name.
+/// - Any other name, or a face file that is missing, gets the default face (the one "Helvetica"
+///   maps to), logged once per name.
 /// Engine thread only.
 class FontTable {
 public:

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingRenderer.h"
+#include "ResourceFixtures.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using testing_support::RecordingRenderer;
+
+namespace {
+
+Texture2D* blankTexture(int w, int h) {
+    return Texture2D::createWithPixels(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255), "blank");
+}
+
+class ProgressTimerTest : public testing_support::ResourceTest {
+protected:
+    // A 40 x 20 bar whose content origin lies at the world origin.
+    ProgressTimer* makeBar(const Vec2& midpoint, const Vec2& rate) {
+        ProgressTimer* timer = ProgressTimer::create(Sprite::createWithTexture(blankTexture(40, 20)));
+        timer->setType(ProgressTimerType::Bar);
+        timer->setMidpoint(midpoint);
+        timer->setBarChangeRate(rate);
+        timer->setPosition(20, 10);
+        return timer;
+    }
+    RecordingRenderer renderer_;
+};
+
+struct Direction {
+    const char* name;
+    Vec2 midpoint, rate;
+    Rect half;  // what 50 percent covers
+};
+
+// The gauge directions the game uses: right to left, left to right, bottom to top, top to bottom,
+// from the centre sideways and from the centre up and down.
+const Direction kDirections[] = {
+    {"right to left", {1, 1}, {1, 0}, {20, 0, 20, 20}},
+    {"left to right", {0, 0}, {1, 0}, {0, 0, 20, 20}},
+    {"bottom to top", {0, 0}, {0, 1}, {0, 0, 40, 10}},
+    {"top to bottom", {1, 1}, {0, 1}, {0, 10, 40, 10}},
+    {"centre sideways", {0.5f, 0.5f}, {1, 0}, {10, 0, 20, 20}},
+    {"centre up and down", {0.5f, 0.5f}, {0, 1}, {0, 5, 40, 10}},
+};
+
+Rect boundsOf(const std::vector<Vertex>& v) {
+    Rect r(v[0].position, Size());
+    for (const Vertex& x : v) r = r.unionWithRect(Rect(x.position, Size()));
+    return r;
+}
+
+TEST_F(ProgressTimerTest, BarCoversNothingAtZeroAndTheWholeBarAtHundredInEveryDirection) {
+    for (const Direction& d : kDirections) {
+        SCOPED_TRACE(d.name);
+        ProgressTimer* timer = makeBar(d.midpoint, d.rate);
+        timer->setPercentage(0);
+        EXPECT_TRUE(renderer_.drawFrame(timer).empty());
+
+        timer->setPercentage(100);
+        std::vector<Vertex> v = (renderer_.drawFrame(timer), renderer_.allVertices());
+        ASSERT_EQ(v.size(), 4u);
+        EXPECT_EQ(boundsOf(v), Rect(0, 0, 40, 20));
+        EXPECT_EQ(v[0].texCoord, Vec2(0, 1));
+        EXPECT_EQ(v[3].texCoord, Vec2(1, 0));
+
+        timer->setPercentage(50);
+        v = (renderer_.drawFrame(timer), renderer_.allVertices());
+        ASSERT_EQ(v.size(), 4u);
+        EXPECT_EQ(boundsOf(v), d.half);
+        // Texture coordinates follow the covered part (v runs down the texture).
+        EXPECT_FLOAT_EQ(v[0].texCoord.x, d.half.getMinX() / 40);
+        EXPECT_FLOAT_EQ(v[0].texCoord.y, 1 - d.half.getMinY() / 20);
+
+        timer->setPercentage(250);  // clamped
+        EXPECT_EQ(timer->getPercentage(), 100);
+    }
+}
+
+TEST_F(ProgressTimerTest, BarOverARotatedFrameMapsTheCoveredPartIntoTheStoredPixels) {
+    // The rotated 12 x 20 picture of a 64 x 32 sheet stored at (10, 4); left to right at 50
+    // percent covers its left half, which is the stored area's top half.
+    Texture2D* sheet = blankTexture(64, 32);
+    SpriteFrame* frame = SpriteFrame::create(sheet, Rect(10, 4, 12, 20), true, Vec2(), Size(12, 20));
+    ProgressTimer* timer = ProgressTimer::create(Sprite::createWithSpriteFrame(frame));
+    timer->setMidpoint(Vec2(0, 0));
+    timer->setBarChangeRate(Vec2(1, 0));
+    timer->setPercentage(50);
+    renderer_.drawFrame(timer);
+    std::vector<Vertex> v = renderer_.allVertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[1].texCoord.x, 10 / 64.0f);  // bottom-right: down the stored area's left
+    EXPECT_FLOAT_EQ(v[1].texCoord.y, (4 + 6) / 32.0f);
+    EXPECT_FLOAT_EQ(v[2].texCoord.x, 30 / 64.0f);  // top-left: the stored area's top-right
+    EXPECT_FLOAT_EQ(v[2].texCoord.y, 4 / 32.0f);
+}
+
+TEST_F(ProgressTimerTest, ProgressActionsMoveThePercentageOverTheirDuration) {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    ProgressTimer* timer = makeBar(Vec2(0, 0), Vec2(1, 0));
+    scene->addChild(timer);
+    timer->runAction(ProgressTo::create(1, 100));
+    frames(30);
+    EXPECT_NEAR(timer->getPercentage(), 50, 2);
+    frames(30);
+    EXPECT_EQ(timer->getPercentage(), 100);
+
+    timer->runAction(ProgressFromTo::create(0.5f, 100, 0)->reverse());  // 0 to 100
+    frames(1);
+    EXPECT_LT(timer->getPercentage(), 10);
+    frames(29);
+    EXPECT_EQ(timer->getPercentage(), 100);
+    EXPECT_EQ(timer->getNumberOfRunningActions(), 0u);
+
+    LogCapture logs;
+    Sprite* notATimer = Sprite::create();
+    scene->addChild(notATimer);
+    notATimer->runAction(ProgressTo::create(0.1f, 50));
+    frames(10);
+    EXPECT_TRUE(logs.contains("not a progress timer"));
+}
+
+using AnimateTest = testing_support::ResourceTest;
+
+TEST_F(AnimateTest, FramesShowInTurnForEveryLoopAndTheLastStaysOrTheOriginalReturns) {
+    Texture2D* sheet = blankTexture(30, 10);
+    std::vector<SpriteFrame*> f;
+    std::vector<RefPtr<SpriteFrame>> keep;  // the frames outlive the first animation
+    for (int i = 0; i < 3; ++i) {
+        f.push_back(SpriteFrame::create(sheet, Rect(10.0f * i, 0, 10, 10)));
+        keep.emplace_back(f.back());
+    }
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+
+    for (bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restoring" : "keeping the last frame");
+        SpriteFrame* original = SpriteFrame::create(sheet, Rect(0, 0, 30, 10));
+        Sprite* sprite = Sprite::createWithSpriteFrame(original);
+        scene->addChild(sprite);
+        Animation* animation = Animation::create(f, 0.1f, 2);
+        animation->setRestoreOriginalFrame(restore);
+        Animate* animate = Animate::create(animation);
+        EXPECT_FLOAT_EQ(animate->getDuration(), 0.6f);
+        sprite->runAction(animate);
+
+        // At 60 frames per second each picture shows for 6 frames.
+        const int expected[] = {0, 1, 2, 0, 1, 2};
+        for (int slot = 0; slot < 6; ++slot) {
+            frames(slot == 0 ? 1 : 6);
+            EXPECT_TRUE(sprite->isFrameDisplayed(f[expected[slot]])) << "slot " << slot;
+        }
+        frames(5);  // frame 36 ends the action
+        EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+        EXPECT_TRUE(sprite->isFrameDisplayed(restore ? original : f[2]));
+    }
+}
+
+TEST_F(AnimateTest, RepeatedAnimationFromTheCacheCallsBackWhenItEnds) {
+    Texture2D* sheet = blankTexture(30, 10);
+    AnimationCache* cache = AnimationCache::getInstance();
+    Animation* idle = Animation::create();
+    for (int i = 0; i < 3; ++i) idle->addSpriteFrame(SpriteFrame::create(sheet, Rect(10.0f * i, 0, 10, 10)));
+    idle->setDelayPerUnit(0.08f);
+    cache->addAnimation(idle, "bird_idle");
+
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Sprite* bird = Sprite::createWithTexture(sheet);
+    scene->addChild(bird);
+    int calls = 0;
+    // Four loops of 3 x 0.08 s: 0.96 s, frame 58 (57.6 frames rounded up).
+    bird->runAction(Sequence::create(Repeat::create(Animate::create(cache->animationByName("bird_idle")), 4),
+                                     CallFunc::create([&] { ++calls; })));
+    frames(57);
+    EXPECT_EQ(calls, 0);
+    frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(bird->isFrameDisplayed(idle->getFrames().back().get()));
+
+    LogCapture logs;
+    EXPECT_EQ(cache->animationByName("fox_idle"), nullptr);
+    EXPECT_TRUE(logs.contains("fox_idle"));
+    idle->addSpriteFrameWithName("missing0001.png");
+    EXPECT_TRUE(logs.contains("missing0001.png"));
+    EXPECT_EQ(idle->getFrames().size(), 3u);
+}
+
+}  // namespace
