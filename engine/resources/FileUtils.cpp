@@ -85,6 +85,12 @@ bool FileUtils::getContents(const std::string& name, std::string* out) const {
         return false;
     }
     std::string path = fullPathForFilename(name);
+    // A folder opens as a stream that reads nothing: it must fail, not read as an empty file.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        log("FileUtils: %s is not a file", path.c_str());
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         log("FileUtils: cannot open %s", path.c_str());

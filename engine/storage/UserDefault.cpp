@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,17 @@ bool toDouble(const Json::Value& v, double* out) {
     return false;
 }
 
+// `<path>.corrupt`, or `<path>.corrupt.N` with the first free N when an earlier damaged file
+// already sits there: each one may still hold settings worth recovering by hand.
+std::string freeAsideName(const std::string& path) {
+    std::string aside = path + ".corrupt";
+    for (int n = 1; std::FILE* taken = std::fopen(aside.c_str(), "rb"); ++n) {
+        std::fclose(taken);
+        aside = path + ".corrupt." + std::to_string(n);
+    }
+    return aside;
+}
+
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -55,7 +67,11 @@ void UserDefault::destroyInstance() {
     gUserDefault = nullptr;
 }
 
-UserDefault::UserDefault() { path_ = FileUtils::getInstance()->getWritablePath() + kSettingsFile; }
+UserDefault::UserDefault() {
+    const std::string& dir = FileUtils::getInstance()->getWritablePath();
+    if (dir.empty()) log("UserDefault: no data directory is set; %s is kept in the working directory", kSettingsFile);
+    path_ = dir + kSettingsFile;
+}
 
 void UserDefault::load() {
     std::FILE* f = std::fopen(path_.c_str(), "rb");
@@ -78,7 +94,7 @@ void UserDefault::load() {
         values_ = parsed;
         return;
     }
-    std::string aside = path_ + ".corrupt";
+    std::string aside = freeAsideName(path_);
     if (std::rename(path_.c_str(), aside.c_str()) == 0)
         log("UserDefault: %s is unreadable (%s); moved aside as %s, starting empty", path_.c_str(),
             errors.empty() ? "not a JSON object" : errors.c_str(), aside.c_str());

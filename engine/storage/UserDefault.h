@@ -10,8 +10,11 @@ namespace engine {
 /// The settings store: string, integer, bool and float values by key. Values live in memory;
 /// `flush()` writes them to `<data dir>/settings.json` (a JSON object of key -> value) by atomic
 /// replace. A file that cannot be read as such an object is moved aside as
-/// `settings.json.corrupt`, logged, and the store starts empty, so nothing recoverable is
-/// overwritten. Engine thread only.
+/// `settings.json.corrupt` (`settings.json.corrupt.1`, `.2`, ... when that name is taken), logged,
+/// and the store starts empty, so nothing recoverable is overwritten. A value read as another
+/// kind than it holds converts between numbers and bools (an integer read of a real truncates)
+/// and from numeric text; any other mismatch is logged and gives the caller's default. Engine
+/// thread only.
 class UserDefault {
 public:
     /// The store for the current data directory, loaded on first use.
