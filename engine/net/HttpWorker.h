@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+/// One request as the worker sees it: plain data, copied from the engine's `HttpRequest`, so that
+/// the worker thread never touches a reference-counted engine object.
+struct HttpJob {
+    uint64_t id = 0;                   ///< the client's number for the request
+    bool post = false;                 ///< POST with `body`, else GET
+    std::string url;                   ///< absolute http or https URL
+    std::vector<std::string> headers;  ///< header lines, in order
+    std::vector<char> body;            ///< POST body bytes
+    long connectTimeoutMs = 0;         ///< milliseconds to establish the connection
+    long totalTimeoutMs = 0;           ///< milliseconds for the whole exchange
+    std::string caBundlePath;          ///< PEM file of trusted certificates; empty: the system's
+    std::size_t maxResponseBytes = 0;  ///< a longer body fails the request; 0: no limit
+};
+
+/// What the worker learnt about one job.
+struct HttpResult {
+    uint64_t id = 0;         ///< the job's `id`
+    bool succeeded = false;  ///< complete answer with a status below 400
+    long statusCode = 0;     ///< HTTP status, 0 when no answer arrived
+    std::vector<char> body;  ///< body bytes as received
+    std::string error;       ///< why it failed; empty on success
+};
+
+/// The HTTP client's worker thread: performs jobs one at a time, in the order submitted, through
+/// libcurl, and keeps their results in the same order until the engine thread takes them.
+/// `submit`, `takeResults` and `stop` may be called from any thread.
+class HttpWorker {
+public:
+    HttpWorker();
+    /// Stops the thread (see `stop`).
+    ~HttpWorker();
+    HttpWorker(const HttpWorker&) = delete;
+    HttpWorker& operator=(const HttpWorker&) = delete;
+
+    /// Queues `job`; the thread starts with the first job.
+    void submit(HttpJob job);
+    /// The results finished since the last call, in submission order.
+    std::vector<HttpResult> takeResults();
+    /// Aborts the transfer in progress, drops queued jobs and results, and joins the thread.
+    /// Nothing is submitted or finished afterwards.
+    void stop();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<HttpJob> jobs_;
+    std::vector<HttpResult> results_;
+    std::atomic<bool> stopping_{false};
+    void* multi_ = nullptr;  // the CURLM handle; created here so that `stop` can wake its poll
+    std::thread thread_;
+
+    void run();
+    HttpResult perform(const HttpJob& job);
+};
+
+}  // namespace engine
