@@ -1,0 +1,73 @@
+#include "engine/platform/headless/HeadlessMainLoop.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+HeadlessMainLoop::~HeadlessMainLoop() {
+    // The director may outlive this loop; it must not keep pointers to what goes now.
+    if (Director* d = Director::existingInstance()) {
+        if (d->getOpenGLView() == &view_) d->setOpenGLView(nullptr);
+        if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
+    }
+}
+
+bool HeadlessMainLoop::open(const HeadlessConfig& config) {
+    Clock::useVirtualTime(config.startTime);
+    Random::seed(config.seed);
+    view_.setFrameSize(static_cast<float>(config.frameWidth),
+                       static_cast<float>(config.frameHeight));
+    view_.setDesignResolutionSize(config.designWidth, config.designHeight,
+                                  ResolutionPolicy::ExactFit);
+    if (config.offscreen) {
+        std::unique_ptr<SdlRenderer> sdl =
+            SdlRenderer::createOffscreen(config.frameWidth, config.frameHeight);
+        if (!sdl) return false;
+        sdlRenderer_ = sdl.get();
+        renderer_ = std::move(sdl);
+    } else {
+        renderer_ = std::make_unique<NullRenderer>(view_.getFrameSize());
+    }
+    Director* director = Director::getInstance();
+    director->setOpenGLView(&view_);
+    director->setRenderer(renderer_.get());
+    AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
+    return true;
+}
+
+bool HeadlessMainLoop::runFrame() {
+    Director* director = Director::getInstance();
+    if (director->isEnded()) return false;
+    director->mainLoop();
+    return !director->isEnded();
+}
+
+uint64_t HeadlessMainLoop::run(uint64_t frames) {
+    uint64_t ran = 0;
+    while (ran < frames && !Director::getInstance()->isEnded()) {
+        runFrame();
+        ++ran;
+    }
+    return ran;
+}
+
+void HeadlessMainLoop::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void HeadlessMainLoop::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+}  // namespace engine

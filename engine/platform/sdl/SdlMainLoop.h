@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/View.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class SdlRenderer;
+
+/// How the window is set up.
+struct WindowConfig {
+    std::string title = "Tovaro";  ///< the window's caption
+    int frameWidth = 528;          ///< frame (and window) size in pixels
+    int frameHeight = 792;         ///< frame (and window) size in pixels
+    float designWidth = 704;       ///< design resolution in points (exact fit)
+    float designHeight = 1056;     ///< design resolution in points (exact fit)
+};
+
+/// The main loop of a desktop window. Each iteration turns SDL events into engine input, runs one
+/// director frame and waits out the rest of the director's frame interval.
+///
+/// - The left mouse button is one finger (touch id 0): down, moves while held, up; leaving the
+///   window's focus while it is down cancels the touch.
+/// - Escape is the back key; so is Backspace while no edit box has the keyboard focus (with one,
+///   Backspace deletes and Return submits). Typed and IME-committed text goes to the focused edit
+///   box (`TextInput::getFocus`).
+/// - Minimising the window sends the application to the background, restoring it brings it back;
+///   no frames run in between.
+/// - A lost render device (or lost render targets) drops every uploaded texture, reloads the
+///   texture cache's files and posts "event_come_to_foreground".
+/// - Closing the window, or the director ending, ends the loop.
+/// It owns the window, the view and the renderer and attaches them to the director.
+class SdlMainLoop {
+public:
+    SdlMainLoop() = default;
+    ~SdlMainLoop();
+    SdlMainLoop(const SdlMainLoop&) = delete;
+    SdlMainLoop& operator=(const SdlMainLoop&) = delete;
+
+    /// Opens the window and its renderer and attaches them to the director. Returns false
+    /// (logged) when there is no display or SDL cannot make them.
+    bool open(const WindowConfig& config);
+
+    /// Handles pending events, runs one frame (none while in the background) and paces to the
+    /// director's frame interval. Returns false once the window closed or the director ended.
+    bool runFrame();
+    /// Runs frames until the window closes or the director ends.
+    void run();
+    /// True once the window was closed or the director ended.
+    bool isQuit() const;
+
+    /// Tells the application that the host went to the background or came back (what
+    /// minimising and restoring the window do).
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return background_; }
+
+    View* getView() { return &view_; }
+    /// The window's renderer (owned).
+    SdlRenderer* getRenderer() const { return renderer_.get(); }
+
+private:
+    void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void resetRenderDevice();
+    void syncTextInput();
+    void pace();
+    void mouseToFrame(int x, int y, float* fx, float* fy) const;
+
+    View view_;
+    SDL_Window* window_ = nullptr;  // owned
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool videoStarted_ = false;
+    bool quit_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    bool textInputOn_ = false;
+    uint64_t nextFrameTicks_ = 0;  // performance-counter ticks when the next frame is due
+};
+
+}  // namespace engine

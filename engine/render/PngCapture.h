@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Writes straight RGBA pixels (`width * height * 4` bytes, rows top to bottom) to a PNG file at
+/// `path`, creating its folder when missing. Returns false (logged) on a bad size or a write
+/// failure.
+bool savePngRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+/// Reads a PNG file into straight RGBA pixels, rows top to bottom. Returns false (logged) when the
+/// file cannot be read as a picture. Tests compare screenshots with it.
+bool loadPngRgba(const std::string& path, std::vector<uint8_t>* rgba, int* width, int* height);
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/PngCapture.h"
+#include "engine/resources/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+// Bytes in memory R, G, B, A on every host, matching Texture2D's pixels.
+constexpr Uint32 kRgbaFormat = SDL_PIXELFORMAT_RGBA32;
+// Frames larger than this are refused: a typo in a size must not allocate gigabytes (pixels).
+constexpr int kMaxFrameSide = 8192;
+// Side of the white texture flat colour is drawn with (pixels).
+constexpr int kWhiteSide = 4;
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// A clip rectangle in frame pixels, rounded to whole pixels; false when nothing is left.
+bool pixelClip(const Rect& clip, int frameWidth, int frameHeight, SDL_Rect* out) {
+    long x0 = std::lround(clip.getMinX()), x1 = std::lround(clip.getMaxX());
+    long y0 = std::lround(clip.getMinY()), y1 = std::lround(clip.getMaxY());
+    x0 = std::max(0L, x0), y0 = std::max(0L, y0);
+    x1 = std::min(static_cast<long>(frameWidth), x1),
+    y1 = std::min(static_cast<long>(frameHeight), y1);
+    if (x1 <= x0 || y1 <= y0) return false;
+    *out = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                    static_cast<int>(y1 - y0)};
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window,
+                                                          const Size& frameSize) {
+    if (!window) {
+        log("SdlRenderer: no window to draw into");
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer);
+    r->window_ = window;
+    r->width_ = static_cast<int>(frameSize.width);
+    r->height_ = static_cast<int>(frameSize.height);
+    if (r->width_ <= 0 || r->height_ <= 0 || r->width_ > kMaxFrameSide ||
+        r->height_ > kMaxFrameSide) {
+        log("SdlRenderer: bad frame size %d x %d", r->width_, r->height_);
+        return nullptr;
+    }
+    r->renderer_ =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r->renderer_) {
+        log("SdlRenderer: no accelerated renderer (%s); trying any", SDL_GetError());
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!r->renderer_) {
+        log("SdlRenderer: cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
+        log("SdlRenderer: window renderer '%s'", info.name);
+    if (!r->makeFrameTarget()) return nullptr;
+    r->destroyListener_ =
+        Texture2D::addDestroyListener([raw = r.get()](uint64_t id) { raw->dropUpload(id); });
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) {
+        log("SdlRenderer: bad offscreen size %d x %d", width, height);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer);
+    r->width_ = width;
+    r->height_ = height;
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kRgbaFormat);
+    if (!r->surface_) {
+        log("SdlRenderer: cannot create a %d x %d surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        log("SdlRenderer: cannot create the software renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    r->destroyListener_ =
+        Texture2D::addDestroyListener([raw = r.get()](uint64_t id) { raw->dropUpload(id); });
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (destroyListener_) Texture2D::removeDestroyListener(destroyListener_);
+    for (auto& entry : uploads_) {
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    }
+    uploads_.clear();
+    if (white_) SDL_DestroyTexture(white_);
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+Size SdlRenderer::getFrameSize() const {
+    return Size(static_cast<float>(width_), static_cast<float>(height_));
+}
+
+bool SdlRenderer::makeFrameTarget() {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = SDL_CreateTexture(renderer_, kRgbaFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!target_) {
+        log("SdlRenderer: cannot create the %d x %d frame picture: %s", width_, height_,
+            SDL_GetError());
+        return false;
+    }
+    // The frame is opaque; it replaces the window's pixels and is smoothed when scaled.
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    return true;
+}
+
+SDL_Texture* SdlRenderer::whiteTexture() {
+    if (white_) return white_;
+    // 4 x 4 rather than 1 x 1: SDL's software renderer draws nothing from a clipped 1 x 1 texture.
+    white_ =
+        SDL_CreateTexture(renderer_, kRgbaFormat, SDL_TEXTUREACCESS_STATIC, kWhiteSide, kWhiteSide);
+    if (!white_) {
+        log("SdlRenderer: cannot create the flat-colour texture: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> texels(kWhiteSide * kWhiteSide * 4, 255);
+    SDL_UpdateTexture(white_, nullptr, texels.data(), kWhiteSide * 4);
+    return white_;
+}
+
+void SdlRenderer::resetDeviceObjects() {
+    for (auto& entry : uploads_) {
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    }
+    uploads_.clear();
+    if (white_) SDL_DestroyTexture(white_);
+    white_ = nullptr;
+    if (window_) makeFrameTarget();
+}
+
+void SdlRenderer::dropUpload(uint64_t textureId) {
+    auto it = uploads_.find(textureId);
+    if (it == uploads_.end()) return;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    uploads_.erase(it);
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
+    auto it = uploads_.find(texture->getId());
+    if (it != uploads_.end() && it->second.generation == texture->getGeneration()) {
+        return it->second.texture;  // null for a texture that cannot be uploaded: not retried
+    }
+    if (it != uploads_.end()) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        uploads_.erase(it);
+    }
+    Upload upload;
+    upload.generation = texture->getGeneration();
+    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    if (w <= 0 || h <= 0) {
+        log("SdlRenderer: texture %s has no pixels; drawing nothing for it",
+            texture->getPath().c_str());
+    } else {
+        upload.texture = SDL_CreateTexture(renderer_, kRgbaFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!upload.texture) {
+            log("SdlRenderer: cannot upload texture %s (%d x %d): %s", texture->getPath().c_str(),
+                w, h, SDL_GetError());
+        } else {
+            SDL_UpdateTexture(upload.texture, nullptr, texture->getPixels().data(), w * 4);
+            SDL_SetTextureScaleMode(upload.texture,
+                                    window_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+    }
+    uploads_[texture->getId()] = upload;
+    return upload.texture;
+}
+
+void SdlRenderer::onBeginFrame(const Color4B& clear) {
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::submit(const Batch& batch) {
+    // Flat colour is drawn with a white texel: SDL's renderers do not all honour the draw blend
+    // mode for untextured geometry, while every one honours a texture's.
+    SDL_Texture* texture = batch.texture ? textureFor(batch.texture) : whiteTexture();
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, sdlBlend(batch.blend));
+    if (batch.clipped) {
+        SDL_Rect clip;
+        if (!pixelClip(batch.clip, width_, height_, &clip)) return;
+        SDL_RenderSetClipRect(renderer_, &clip);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    std::vector<SDL_Vertex> vertices(batch.vertices.size());
+    for (size_t i = 0; i < batch.vertices.size(); ++i) {
+        const Vertex& v = batch.vertices[i];
+        vertices[i].position = SDL_FPoint{v.position.x, v.position.y};
+        vertices[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        vertices[i].tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
+    }
+    if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           batch.indices.data(), static_cast<int>(batch.indices.size())) != 0 &&
+        !loggedGeometryFailure_) {
+        loggedGeometryFailure_ = true;  // once: a broken device would flood the log every frame
+        log("SdlRenderer: SDL_RenderGeometry failed: %s", SDL_GetError());
+    }
+}
+
+void SdlRenderer::onEndFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!target_) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::readPixels(std::vector<uint8_t>* rgba, int* width, int* height) {
+    rgba->assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    *width = width_;
+    *height = height_;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, kRgbaFormat, rgba->data(), width_ * 4);
+    if (target_) SDL_SetRenderTarget(renderer_, previous);
+    if (rc != 0) {
+        log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+        rgba->clear();
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::saveFramePng(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(&rgba, &w, &h)) return false;
+    return savePngRgba(path, w, h, rgba);
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+/// Draws the engine's triangle batches with SDL_RenderGeometry, either into a window through the
+/// window's SDL renderer, or into an offscreen surface through SDL's software renderer (no
+/// display needed; headless screenshots use it).
+///
+/// Frames are always drawn into a frame-sized picture that outlives the frame: the offscreen
+/// surface, or a render-target texture that the window shows scaled to its drawable size. So the
+/// last frame can be read back at any time (`readPixels`, `saveFramePng`).
+///
+/// Textures are uploaded on first use, cached by `Texture2D::getId()`, uploaded again when the
+/// texture's generation changes, and dropped when the texture is destroyed. Engine thread only.
+class SdlRenderer : public Renderer {
+public:
+    /// A renderer for `window` (not owned; it must outlive the renderer) drawing frames of
+    /// `frameSize` pixels. Returns null (logged) when SDL cannot create one.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, const Size& frameSize);
+    /// A software renderer on an offscreen RGBA surface of `width` x `height` pixels. Returns
+    /// null (logged) for a bad size or when SDL cannot create one.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Frame size in pixels.
+    Size getFrameSize() const override;
+
+    /// The last finished frame as straight RGBA bytes, rows top to bottom (`width * height * 4`
+    /// bytes). Returns false (logged) when SDL cannot read it.
+    bool readPixels(std::vector<uint8_t>* rgba, int* width, int* height);
+    /// Writes the last finished frame to a PNG file at `path` (folders are created). Returns
+    /// false (logged) on failure.
+    bool saveFramePng(const std::string& path);
+
+    /// Forgets every uploaded texture, and remakes the window's frame picture, after the render
+    /// device or its targets were lost; textures are uploaded again at their next use.
+    void resetDeviceObjects();
+    /// How many textures are uploaded now.
+    size_t getUploadedTextureCount() const { return uploads_.size(); }
+    /// True for the offscreen software renderer.
+    bool isOffscreen() const { return surface_ != nullptr; }
+
+protected:
+    void onBeginFrame(const Color4B& clear) override;
+    void submit(const Batch& batch) override;
+    void onEndFrame() override;
+
+private:
+    struct Upload {
+        SDL_Texture* texture = nullptr;
+        uint64_t generation = 0;
+    };
+
+    SdlRenderer() = default;
+    bool makeFrameTarget();
+    SDL_Texture* textureFor(Texture2D* texture);
+    SDL_Texture* whiteTexture();
+    void dropUpload(uint64_t textureId);
+
+    SDL_Window* window_ = nullptr;      // not owned
+    SDL_Renderer* renderer_ = nullptr;  // owned
+    SDL_Surface* surface_ = nullptr;    // owned; the offscreen frame
+    SDL_Texture* target_ = nullptr;     // owned; the window's frame picture
+    SDL_Texture* white_ = nullptr;      // owned; a small white texture for flat colour
+    int width_ = 0, height_ = 0;        // frame size in pixels
+    bool loggedGeometryFailure_ = false;
+    int destroyListener_ = 0;
+    std::unordered_map<uint64_t, Upload> uploads_;  // by texture id
+};
+
+}  // namespace engine

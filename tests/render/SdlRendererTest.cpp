@@ -1,0 +1,257 @@
+// The SDL renderer's software path, read back pixel by pixel: clearing, flat and textured
+// triangles, texture orientation, vertex colours, both blend modes, clipping, re-upload after a
+// reload, dropping uploads of destroyed textures, PNG capture, and a scene drawn by the director.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/render/PngCapture.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/resources/Texture2D.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using engine::BlendMode;
+using engine::Color4B;
+using engine::Vertex;
+
+constexpr int kSide = 64;  // the test frame is kSide x kSide pixels
+
+struct Pixels {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    Color4B at(int x, int y) const {
+        size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+    }
+};
+
+::testing::AssertionResult near(const Color4B& got, const Color4B& want, int tolerance = 2) {
+    auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+    if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) || off(got.a, want.a)) {
+        return ::testing::AssertionFailure()
+               << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", "
+               << int(got.a) << "), want (" << int(want.r) << ", " << int(want.g) << ", "
+               << int(want.b) << ", " << int(want.a) << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A quad covering pixels [x0, x1) x [y0, y1) of the frame (y down); the view transform is the
+// identity here, so design points are frame pixels.
+void quad(Vertex out[4], float x0, float y0, float x1, float y1, const Color4B& color) {
+    // bottom-left, bottom-right, top-left, top-right in a y-down frame: "bottom" is y1
+    out[0] = Vertex{{x0, y1}, {0, 1}, color};
+    out[1] = Vertex{{x1, y1}, {1, 1}, color};
+    out[2] = Vertex{{x0, y0}, {0, 0}, color};
+    out[3] = Vertex{{x1, y0}, {1, 0}, color};
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        renderer_ = engine::SdlRenderer::createOffscreen(kSide, kSide);
+        ASSERT_TRUE(renderer_);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        engine::AutoreleasePool::getInstance()->drain();
+        engine::setLogToStderr(true);
+    }
+    Pixels read() {
+        Pixels p;
+        EXPECT_TRUE(renderer_->readPixels(&p.rgba, &p.width, &p.height));
+        return p;
+    }
+    void fill(engine::Texture2D* texture, float x0, float y0, float x1, float y1,
+              const Color4B& color, BlendMode blend = BlendMode::Alpha) {
+        Vertex v[4];
+        quad(v, x0, y0, x1, y1, color);
+        renderer_->drawQuad(texture, v, blend);
+    }
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+};
+
+// A 2 x 2 texture: red, green on the top row; blue, white below.
+engine::Texture2D* fourColours() {
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    return engine::Texture2D::createWithPixels(2, 2, px, "four-colours");
+}
+
+TEST_F(SdlRendererTest, ClearsAndDrawsFlatColourWhereAsked) {
+    renderer_->beginFrame(Color4B(10, 20, 30, 255));
+    fill(nullptr, 16, 8, 48, 24, Color4B(200, 100, 50, 255));
+    renderer_->endFrame();
+    Pixels p = read();
+    ASSERT_EQ(p.width, kSide);
+    EXPECT_TRUE(near(p.at(2, 2), Color4B(10, 20, 30, 255)));
+    EXPECT_TRUE(near(p.at(20, 10), Color4B(200, 100, 50, 255)));
+    EXPECT_TRUE(near(p.at(47, 23), Color4B(200, 100, 50, 255)));
+    EXPECT_TRUE(near(p.at(48, 24), Color4B(10, 20, 30, 255)));
+    EXPECT_TRUE(near(p.at(20, 30), Color4B(10, 20, 30, 255)));
+    EXPECT_EQ(renderer_->getDrawCallsLastFrame(), 1u);
+}
+
+TEST_F(SdlRendererTest, TextureRowZeroIsAtTheTopAndVertexColourMultiplies) {
+    engine::Texture2D* tex = fourColours();
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    fill(tex, 0, 0, 32, 32, Color4B(255, 255, 255, 255));
+    fill(tex, 32, 32, 64, 64, Color4B(255, 128, 0, 255));  // tinted: keeps red, halves green
+    renderer_->endFrame();
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(8, 8), Color4B(255, 0, 0, 255)));   // top-left texel
+    EXPECT_TRUE(near(p.at(24, 8), Color4B(0, 255, 0, 255)));  // top-right
+    EXPECT_TRUE(near(p.at(8, 24), Color4B(0, 0, 255, 255)));  // bottom-left
+    EXPECT_TRUE(near(p.at(24, 24), Color4B(255, 255, 255, 255)));
+    EXPECT_TRUE(near(p.at(40, 40), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(near(p.at(56, 40), Color4B(0, 128, 0, 255), 3));
+    EXPECT_TRUE(near(p.at(56, 56), Color4B(255, 128, 0, 255), 3));
+    EXPECT_EQ(renderer_->getUploadedTextureCount(), 1u);
+}
+
+TEST_F(SdlRendererTest, AlphaAndAdditiveBlending) {
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    fill(nullptr, 0, 0, 64, 32, Color4B(200, 0, 0, 255));
+    fill(nullptr, 0, 0, 32, 32, Color4B(0, 0, 200, 128));                        // half over red
+    fill(nullptr, 32, 0, 64, 32, Color4B(0, 200, 0, 255), BlendMode::Additive);  // red + green
+    renderer_->endFrame();
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(10, 10), Color4B(100, 0, 100, 255), 3));
+    EXPECT_TRUE(near(p.at(50, 10), Color4B(200, 200, 0, 255)));
+    EXPECT_EQ(renderer_->getDrawCallsLastFrame(), 2u);  // alpha, alpha (one batch), additive
+}
+
+TEST_F(SdlRendererTest, ClipRectanglesNestAndCut) {
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    renderer_->pushClip(engine::Rect(8, 8, 32, 32));   // pixels 8..40 (identity view)
+    renderer_->pushClip(engine::Rect(24, 0, 64, 64));  // intersected: 24..40 x 8..40
+    fill(nullptr, 0, 0, 64, 64, Color4B(255, 255, 255, 255));
+    renderer_->popClip();
+    fill(nullptr, 0, 48, 64, 64, Color4B(0, 255, 0, 255));  // still clipped to 8..40: nothing
+    renderer_->popClip();
+    fill(nullptr, 0, 56, 64, 64, Color4B(0, 0, 255, 255));  // unclipped
+    renderer_->endFrame();
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(30, 30), Color4B(255, 255, 255, 255)));
+    EXPECT_TRUE(near(p.at(39, 39), Color4B(255, 255, 255, 255)));
+    EXPECT_TRUE(near(p.at(20, 30), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(near(p.at(45, 30), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(near(p.at(30, 4), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(near(p.at(30, 50), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(near(p.at(30, 60), Color4B(0, 0, 255, 255)));
+}
+
+TEST_F(SdlRendererTest, ReloadedTextureIsUploadedAgainAndDestroyedOneIsDropped) {
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("tovaro-render-" + std::to_string(::getpid())))
+            .string();
+    std::string file = dir + "/swatch.png";
+    ASSERT_TRUE(engine::savePngRgba(file, 1, 1, {255, 0, 0, 255}));
+    engine::Texture2D* tex = engine::Texture2D::createWithFile(file);
+    ASSERT_NE(tex, nullptr);
+    tex->retain();
+    engine::AutoreleasePool::getInstance()->drain();  // the test's reference is the only one
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    fill(tex, 0, 0, 64, 64, Color4B(255, 255, 255, 255));
+    renderer_->endFrame();
+    EXPECT_TRUE(near(read().at(32, 32), Color4B(255, 0, 0, 255)));
+
+    ASSERT_TRUE(engine::savePngRgba(file, 1, 1, {0, 0, 255, 255}));
+    ASSERT_TRUE(tex->reload());
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    fill(tex, 0, 0, 64, 64, Color4B(255, 255, 255, 255));
+    renderer_->endFrame();
+    EXPECT_TRUE(near(read().at(32, 32), Color4B(0, 0, 255, 255)));
+    EXPECT_EQ(renderer_->getUploadedTextureCount(), 1u);
+
+    tex->release();
+    EXPECT_EQ(renderer_->getUploadedTextureCount(), 0u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlRendererTest, SavedPngHoldsTheLastFrame) {
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    fill(nullptr, 0, 0, 32, 64, Color4B(255, 255, 0, 255));
+    renderer_->endFrame();
+    std::string file = (std::filesystem::temp_directory_path() /
+                        ("tovaro-render-" + std::to_string(::getpid()) + "/deeper/frame.png"))
+                           .string();
+    ASSERT_TRUE(renderer_->saveFramePng(file));
+    Pixels p;
+    ASSERT_TRUE(engine::loadPngRgba(file, &p.rgba, &p.width, &p.height));
+    ASSERT_EQ(p.width, kSide);
+    ASSERT_EQ(p.height, kSide);
+    EXPECT_TRUE(near(p.at(10, 10), Color4B(255, 255, 0, 255), 0));
+    EXPECT_TRUE(near(p.at(50, 10), Color4B(0, 0, 0, 255), 0));
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path().parent_path());
+}
+
+TEST_F(SdlRendererTest, RefusesBadSizesAndUnwritablePaths) {
+    EXPECT_EQ(engine::SdlRenderer::createOffscreen(0, 10), nullptr);
+    EXPECT_EQ(engine::SdlRenderer::createOffscreen(10, 100000), nullptr);
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::savePngRgba("/proc/no-such-dir/x.png", 1, 1, {0, 0, 0, 255}));
+    EXPECT_FALSE(engine::savePngRgba("/tmp/x.png", 2, 2, {0, 0, 0, 255}));  // too few bytes
+    EXPECT_TRUE(log.contains("savePngRgba"));
+}
+
+// The director drives the renderer: design points (704 x 1056, y up) land on a 352 x 528 frame.
+TEST(SdlRendererScene, ColourLayerAndSpriteLandWhereTheDesignPutsThem) {
+    engine::setLogToStderr(false);
+    engine::Clock::useVirtualTime(1767225600);
+    engine::View view(352, 528);
+    view.setDesignResolutionSize(704, 1056, engine::ResolutionPolicy::ExactFit);
+    auto renderer = engine::SdlRenderer::createOffscreen(352, 528);
+    ASSERT_TRUE(renderer);
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(&view);
+    director->setRenderer(renderer.get());
+
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(Color4B(0, 0, 128, 255)));
+    // A 100 x 100 point colour layer at (100, 100): pixels x 50..100, y (528 - 100)..(528 - 50).
+    engine::LayerColor* box = engine::LayerColor::create(Color4B(255, 0, 0, 255), 100, 100);
+    box->setPosition(100, 100);
+    scene->addChild(box);
+    // A 200 x 200 point sprite of the four-colour texture centred at (500, 800).
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(fourColours());
+    sprite->setScale(100);
+    sprite->setPosition(500, 800);
+    scene->addChild(sprite);
+    director->runWithScene(scene);
+    director->mainLoop();
+
+    Pixels p;
+    ASSERT_TRUE(renderer->readPixels(&p.rgba, &p.width, &p.height));
+    EXPECT_TRUE(near(p.at(10, 10), Color4B(0, 0, 128, 255)));
+    EXPECT_TRUE(near(p.at(75, 453), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(near(p.at(45, 453), Color4B(0, 0, 128, 255)));
+    EXPECT_TRUE(near(p.at(75, 425), Color4B(0, 0, 128, 255)));
+    // Sprite: x 200..300 px, y (528 - 450)..(528 - 350) = 78..178 px; red texel top-left.
+    EXPECT_TRUE(near(p.at(225, 100), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(near(p.at(275, 100), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(near(p.at(225, 155), Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(near(p.at(275, 155), Color4B(255, 255, 255, 255)));
+
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::getInstance()->drain();
+    engine::Clock::useSystemTime();
+    engine::setLogToStderr(true);
+}
+
+}  // namespace
