@@ -29,7 +29,9 @@ Animate* Animate::create(Animation* animation) {
     return a;
 }
 
-Animate* Animate::clone() const { return create(animation_.get()); }
+Animate* Animate::clone() const {
+    return create(animation_.get());
+}
 
 Animate* Animate::reverse() const {
     std::vector<SpriteFrame*> frames;
@@ -63,7 +65,8 @@ void Animate::update(float t) {
 
 void Animate::stop() {
     if (animation_->getRestoreOriginalFrame() && originalFrame_)
-        if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setDisplayFrame(originalFrame_.get());
+        if (auto* sprite = dynamic_cast<Sprite*>(target_))
+            sprite->setDisplayFrame(originalFrame_.get());
     originalFrame_ = nullptr;
     ActionInterval::stop();
 }

@@ -13,7 +13,9 @@ ProgressTo* ProgressTo::create(float duration, float percent) {
     return a;
 }
 
-ProgressTo* ProgressTo::clone() const { return create(duration_, to_); }
+ProgressTo* ProgressTo::clone() const {
+    return create(duration_, to_);
+}
 
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -36,9 +38,13 @@ ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
     return a;
 }
 
-ProgressFromTo* ProgressFromTo::clone() const { return create(duration_, start_, to_); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return create(duration_, start_, to_);
+}
 
-ProgressFromTo* ProgressFromTo::reverse() const { return create(duration_, to_, start_); }
+ProgressFromTo* ProgressFromTo::reverse() const {
+    return create(duration_, to_, start_);
+}
 
 void ProgressFromTo::startWithTarget(Node* target) {
     ProgressTo::startWithTarget(target);

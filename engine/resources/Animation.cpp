@@ -8,7 +8,8 @@ namespace engine {
 Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                              unsigned loops) {
     Animation* a = create();
-    for (SpriteFrame* f : frames) a->addSpriteFrame(f);
+    for (SpriteFrame* f : frames)
+        a->addSpriteFrame(f);
     a->setDelayPerUnit(delayPerUnit);
     a->setLoops(loops);
     return a;
@@ -29,7 +30,8 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 }
 
 void Animation::addSpriteFrameWithName(const std::string& name) {
-    if (SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(name)) addSpriteFrame(f);
+    if (SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(name))
+        addSpriteFrame(f);
 }
 
 }  // namespace engine

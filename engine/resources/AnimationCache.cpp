@@ -26,7 +26,9 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
     animations_[name] = animation;
 }
 
-void AnimationCache::removeAnimationByName(const std::string& name) { animations_.erase(name); }
+void AnimationCache::removeAnimationByName(const std::string& name) {
+    animations_.erase(name);
+}
 
 Animation* AnimationCache::animationByName(const std::string& name) const {
     auto it = animations_.find(name);

@@ -42,21 +42,25 @@ Record readRecord(const std::string& line) {
     Record r;
     size_t i = 0, n = line.size();
     auto skipSpace = [&] {
-        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
     };
     skipSpace();
-    while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') r.tag += line[i++];
+    while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        r.tag += line[i++];
     while (true) {
         skipSpace();
         if (i >= n) break;
         std::string key;
-        while (i < n && line[i] != '=' && line[i] != ' ' && line[i] != '\t') key += line[i++];
+        while (i < n && line[i] != '=' && line[i] != ' ' && line[i] != '\t')
+            key += line[i++];
         std::string value;
         if (i < n && line[i] == '=') {
             ++i;
             if (i < n && line[i] == '"') {
                 ++i;
-                while (i < n && line[i] != '"') value += line[i++];
+                while (i < n && line[i] != '"')
+                    value += line[i++];
                 if (i < n) ++i;
             } else {
                 while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
@@ -109,17 +113,20 @@ BitmapFont* BitmapFont::parse(const std::string& text, const std::string& folder
             }
             if (font->pages_.size() <= static_cast<size_t>(id)) font->pages_.resize(id + 1);
             const std::string file = r.text("file");
-            Texture2D* page = file.empty() ? nullptr
-                                           : TextureCache::getInstance()->addImage(
-                                                 file[0] == '/' ? file : folder + file);
-            if (!page) log("BitmapFont: page %ld (%s) of %s is missing", id, file.c_str(), source.c_str());
+            Texture2D* page =
+                file.empty()
+                    ? nullptr
+                    : TextureCache::getInstance()->addImage(file[0] == '/' ? file : folder + file);
+            if (!page)
+                log("BitmapFont: page %ld (%s) of %s is missing", id, file.c_str(), source.c_str());
             font->pages_[id] = page;
         } else if (r.tag == "char") {
             long id = r.number("id", -1);
             if (id < 0) continue;
             Glyph g;
-            g.rect = Rect(static_cast<float>(r.number("x")), static_cast<float>(r.number("y")),
-                          static_cast<float>(r.number("width")), static_cast<float>(r.number("height")));
+            g.rect =
+                Rect(static_cast<float>(r.number("x")), static_cast<float>(r.number("y")),
+                     static_cast<float>(r.number("width")), static_cast<float>(r.number("height")));
             g.xOffset = static_cast<float>(r.number("xoffset"));
             g.yOffset = static_cast<float>(r.number("yoffset"));
             g.xAdvance = static_cast<float>(r.number("xadvance"));
@@ -141,7 +148,9 @@ BitmapFont* BitmapFont::parse(const std::string& text, const std::string& folder
     return font;
 }
 
-void BitmapFont::purgeCache() { cache().clear(); }
+void BitmapFont::purgeCache() {
+    cache().clear();
+}
 
 const BitmapFont::Glyph* BitmapFont::glyph(uint32_t codePoint) const {
     auto it = glyphs_.find(codePoint);

@@ -19,11 +19,11 @@ class BitmapFont : public Ref {
 public:
     /// One glyph's record.
     struct Glyph {
-        Rect rect;        ///< pixels on its page, top-left origin
-        float xOffset = 0;  ///< from the pen position to the glyph's left edge, pixels
-        float yOffset = 0;  ///< from the line top down to the glyph's top edge, pixels
-        float xAdvance = 0; ///< how far the pen moves after it, pixels
-        int page = 0;     ///< index into the pages
+        Rect rect;           ///< pixels on its page, top-left origin
+        float xOffset = 0;   ///< from the pen position to the glyph's left edge, pixels
+        float yOffset = 0;   ///< from the line top down to the glyph's top edge, pixels
+        float xAdvance = 0;  ///< how far the pen moves after it, pixels
+        int page = 0;        ///< index into the pages
     };
 
     /// The font of an asset `.fnt` file, loaded on first use and cached. Null (logged, naming

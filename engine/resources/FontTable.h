@@ -37,9 +37,9 @@ private:
     ~FontTable();
     std::string resolvePath(const std::string& assetPath);
 
-    std::map<std::string, std::string> names_;                 // name -> asset path
-    std::map<std::pair<std::string, int>, _TTF_Font*> open_;   // (file, size) -> face, owned
-    std::set<std::string> reported_;                           // names already logged
+    std::map<std::string, std::string> names_;                // name -> asset path
+    std::map<std::pair<std::string, int>, _TTF_Font*> open_;  // (file, size) -> face, owned
+    std::set<std::string> reported_;                          // names already logged
     bool startedTtf_ = false;
 };
 

@@ -23,7 +23,8 @@ bool convert(const pugi::xml_node& node, Json::Value* out, int depth) {
         *out = Json::Value(Json::objectValue);
         for (pugi::xml_node key = node.child("key"); key; key = key.next_sibling("key")) {
             pugi::xml_node value = key.next_sibling();
-            while (value && value.type() != pugi::node_element) value = value.next_sibling();
+            while (value && value.type() != pugi::node_element)
+                value = value.next_sibling();
             if (!value) break;
             if (!convert(value, &(*out)[key.text().get()], depth + 1)) return false;
         }
@@ -89,7 +90,8 @@ bool PropertyList::parse(const std::string& xml, const std::string& source, Json
     }
     pugi::xml_node top = doc.child("plist");
     pugi::xml_node root = top ? top.first_child() : doc.first_child();
-    while (root && root.type() != pugi::node_element) root = root.next_sibling();
+    while (root && root.type() != pugi::node_element)
+        root = root.next_sibling();
     if (!root || !convert(root, out, 0)) {
         log("PropertyList: %s is not a property list", source.c_str());
         *out = Json::Value();

@@ -62,18 +62,23 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1) it = textures_.erase(it);
-        else ++it;
+        if (it->second->getReferenceCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 void TextureCache::reloadAllTextures() {
     size_t failed = 0;
     for (auto& entry : textures_)
         if (!entry.second->reload()) ++failed;
-    if (failed) log("TextureCache: %zu of %zu textures could not be reloaded", failed, textures_.size());
+    if (failed)
+        log("TextureCache: %zu of %zu textures could not be reloaded", failed, textures_.size());
 }
 
 }  // namespace engine

@@ -25,9 +25,11 @@ struct LineBreaker {
 
     // The width of `line` from the first to `end` (exclusive), trailing spaces left out.
     float measure(const std::vector<uint32_t>& line, size_t end) const {
-        while (end > 0 && line[end - 1] == ' ') --end;
+        while (end > 0 && line[end - 1] == ' ')
+            --end;
         float w = 0;
-        for (size_t i = 0; i < end; ++i) w += advance(line[i], i + 1 < end ? line[i + 1] : 0);
+        for (size_t i = 0; i < end; ++i)
+            w += advance(line[i], i + 1 < end ? line[i + 1] : 0);
         return w;
     }
 
@@ -37,22 +39,25 @@ struct LineBreaker {
         std::vector<uint32_t> line;
         for (size_t i = 0; i < text.size(); ++i) {
             line.push_back(text[i]);
-            if (width <= 0 || line.size() == 1 || text[i] == ' ' || measure(line, line.size()) <= width)
+            if (width <= 0 || line.size() == 1 || text[i] == ' ' ||
+                measure(line, line.size()) <= width)
                 continue;
             // Overflow: break after the last space, else before this character.
             auto space = std::find(line.rbegin(), line.rend(), ' ');
-            size_t cut = space != line.rend() ? static_cast<size_t>(line.rend() - space)
-                                              : line.size() - 1;
+            size_t cut =
+                space != line.rend() ? static_cast<size_t>(line.rend() - space) : line.size() - 1;
             if (std::all_of(line.begin(), line.begin() + static_cast<long>(cut),
                             [](uint32_t c) { return c == ' '; }))
                 cut = line.size() - 1;  // only spaces before the break: break the word instead
             std::vector<uint32_t> rest(line.begin() + static_cast<long>(cut), line.end());
             line.resize(cut);
-            while (!line.empty() && line.back() == ' ') line.pop_back();
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
             lines.push_back(line);
             line = rest;
         }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         lines.push_back(line);
         return lines;
     }
@@ -123,13 +128,15 @@ void LabelBMFont::layout() {
     std::vector<uint32_t> paragraph;
     for (uint32_t cp : decodeUtf8(text_)) {
         if (cp == '\n') {
-            for (auto& l : breaker.wrap(paragraph)) lines.push_back(std::move(l));
+            for (auto& l : breaker.wrap(paragraph))
+                lines.push_back(std::move(l));
             paragraph.clear();
         } else if (cp != '\r') {
             paragraph.push_back(cp);
         }
     }
-    for (auto& l : breaker.wrap(paragraph)) lines.push_back(std::move(l));
+    for (auto& l : breaker.wrap(paragraph))
+        lines.push_back(std::move(l));
 
     float widest = 0;
     for (const auto& l : lines) {
@@ -144,8 +151,10 @@ void LabelBMFont::layout() {
     for (size_t li = 0; li < lines.size(); ++li) {
         const auto& line = lines[li];
         float pen = 0;
-        if (alignment_ == TextHAlignment::Center) pen = (boxWidth - lineWidths_[li]) / 2;
-        else if (alignment_ == TextHAlignment::Right) pen = boxWidth - lineWidths_[li];
+        if (alignment_ == TextHAlignment::Center)
+            pen = (boxWidth - lineWidths_[li]) / 2;
+        else if (alignment_ == TextHAlignment::Right)
+            pen = boxWidth - lineWidths_[li];
         const float lineTop = height - font.getLineHeight() * static_cast<float>(li);
         for (size_t i = 0; i < line.size(); ++i) {
             const BitmapFont::Glyph* g = font.glyph(line[i]);
@@ -202,7 +211,8 @@ void LabelBMFont::draw(Renderer* renderer, const DrawState& state) {
             for (int k = 0; k < 4; ++k)
                 scratch_.push_back(Vertex{state.transform.apply(quads_[i].positions[k]),
                                           quads_[i].texCoords[k], color});
-            for (uint16_t k : {0, 1, 2, 2, 1, 3}) indices_.push_back(static_cast<uint16_t>(base + k));
+            for (uint16_t k : {0, 1, 2, 2, 1, 3})
+                indices_.push_back(static_cast<uint16_t>(base + k));
         }
         renderer->drawTriangles(pages[quads_[start].page].get(), scratch_.data(), scratch_.size(),
                                 indices_.data(), indices_.size(), BlendMode::Alpha);

@@ -24,7 +24,8 @@ int textWidth(TTF_Font* font, const std::string& text) {
 }
 
 std::string trimmedRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
     return s;
 }
 
@@ -42,8 +43,8 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width,
         // The longest run of characters from lineStart that fits (at least one).
         size_t end = lineStart + 1;
         while (end + 1 < cuts.size() &&
-               textWidth(font, trimmedRight(paragraph.substr(cuts[lineStart],
-                                                            cuts[end + 1] - cuts[lineStart]))) <= width)
+               textWidth(font, trimmedRight(paragraph.substr(
+                                   cuts[lineStart], cuts[end + 1] - cuts[lineStart]))) <= width)
             ++end;
         if (end + 1 < cuts.size()) {
             // Prefer breaking after a space inside the run.
@@ -54,9 +55,11 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width,
                 }
             }
         }
-        out->push_back(trimmedRight(paragraph.substr(cuts[lineStart], cuts[end] - cuts[lineStart])));
+        out->push_back(
+            trimmedRight(paragraph.substr(cuts[lineStart], cuts[end] - cuts[lineStart])));
         lineStart = end;
-        while (lineStart + 1 < cuts.size() && paragraph[cuts[lineStart]] == ' ') ++lineStart;
+        while (lineStart + 1 < cuts.size() && paragraph[cuts[lineStart]] == ' ')
+            ++lineStart;
     }
 }
 
@@ -147,8 +150,8 @@ void LabelTTF::layout() {
         size_t start = 0;
         while (true) {
             size_t newline = text_.find('\n', start);
-            std::string paragraph = text_.substr(start, newline == std::string::npos ? std::string::npos
-                                                                                     : newline - start);
+            std::string paragraph = text_.substr(
+                start, newline == std::string::npos ? std::string::npos : newline - start);
             paragraph.erase(std::remove(paragraph.begin(), paragraph.end(), '\r'), paragraph.end());
             wrapParagraph(font, paragraph, boxWidth, &lines_);
             if (newline == std::string::npos) break;
@@ -160,7 +163,8 @@ void LabelTTF::layout() {
         lineWidths_.push_back(textWidth(font, line));
         widest = std::max(widest, lineWidths_.back());
     }
-    textSize_ = Size(static_cast<float>(widest), static_cast<float>(lineSkip_ * static_cast<int>(lines_.size())));
+    textSize_ = Size(static_cast<float>(widest),
+                     static_cast<float>(lineSkip_ * static_cast<int>(lines_.size())));
     setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : textSize_.width,
                         dimensions_.height > 0 ? dimensions_.height : textSize_.height));
 }
@@ -178,8 +182,10 @@ void LabelTTF::render() {
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 0);
     const int blockHeight = lineSkip_ * static_cast<int>(lines_.size());
     int top = 0;
-    if (vAlignment_ == TextVAlignment::Center) top = (h - blockHeight) / 2;
-    else if (vAlignment_ == TextVAlignment::Bottom) top = h - blockHeight;
+    if (vAlignment_ == TextVAlignment::Center)
+        top = (h - blockHeight) / 2;
+    else if (vAlignment_ == TextVAlignment::Bottom)
+        top = h - blockHeight;
     const SDL_Color white{255, 255, 255, 255};
 
     for (size_t li = 0; li < lines_.size(); ++li) {
@@ -193,14 +199,17 @@ void LabelTTF::render() {
         SDL_FreeSurface(rendered);
         if (!rgba) continue;
         int left = 0;
-        if (hAlignment_ == TextHAlignment::Center) left = (w - lineWidths_[li]) / 2;
-        else if (hAlignment_ == TextHAlignment::Right) left = w - lineWidths_[li];
+        if (hAlignment_ == TextHAlignment::Center)
+            left = (w - lineWidths_[li]) / 2;
+        else if (hAlignment_ == TextHAlignment::Right)
+            left = w - lineWidths_[li];
         const int lineTop = top + lineSkip_ * static_cast<int>(li);
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y) {
             const int dy = lineTop + y;
             if (dy < 0 || dy >= h) continue;
-            const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+            const auto* src =
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
             for (int x = 0; x < rgba->w; ++x) {
                 const int dx = left + x;
                 if (dx < 0 || dx >= w) continue;

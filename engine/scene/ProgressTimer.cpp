@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-uint8_t scaled(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t scaled(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 // The covered part of [0, 1] along one axis.
 void coveredRange(float midpoint, float rate, float fraction, float* lo, float* hi) {
@@ -25,8 +27,10 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     auto* timer = new ProgressTimer;
     timer->init();
     timer->setAnchorPoint(Vec2(0.5f, 0.5f));
-    if (sprite) timer->setSprite(sprite);
-    else log("ProgressTimer: no sprite; the timer draws nothing");
+    if (sprite)
+        timer->setSprite(sprite);
+    else
+        log("ProgressTimer: no sprite; the timer draws nothing");
     timer->autorelease();
     return timer;
 }
@@ -54,8 +58,7 @@ Rect ProgressTimer::getFilledRect() const {
     float x0, x1, y0, y1;
     coveredRange(midpoint_.x, changeRate_.x, fraction, &x0, &x1);
     coveredRange(midpoint_.y, changeRate_.y, fraction, &y0, &y1);
-    return Rect(x0 * size.width, y0 * size.height, (x1 - x0) * size.width,
-                (y1 - y0) * size.height);
+    return Rect(x0 * size.width, y0 * size.height, (x1 - x0) * size.width, (y1 - y0) * size.height);
 }
 
 void ProgressTimer::draw(Renderer* renderer, const DrawState& state) {
@@ -64,8 +67,10 @@ void ProgressTimer::draw(Renderer* renderer, const DrawState& state) {
     // Clip the covered rectangle to the sprite's trimmed picture, then find the texture
     // coordinates of the clipped corners inside the picture's (parallelogram) mapping.
     const Rect filled = getFilledRect();
-    const float x0 = std::max(filled.getMinX(), pos[0].x), x1 = std::min(filled.getMaxX(), pos[3].x);
-    const float y0 = std::max(filled.getMinY(), pos[0].y), y1 = std::min(filled.getMaxY(), pos[3].y);
+    const float x0 = std::max(filled.getMinX(), pos[0].x),
+                x1 = std::min(filled.getMaxX(), pos[3].x);
+    const float y0 = std::max(filled.getMinY(), pos[0].y),
+                y1 = std::min(filled.getMaxY(), pos[3].y);
     if (x1 <= x0 || y1 <= y0) return;
     const float w = pos[3].x - pos[0].x, h = pos[3].y - pos[0].y;
     auto texAt = [&](float x, float y) {
@@ -73,14 +78,15 @@ void ProgressTimer::draw(Renderer* renderer, const DrawState& state) {
         return tex[0] + (tex[1] - tex[0]) * s + (tex[2] - tex[0]) * t;
     };
     const Color3B& own = sprite_->getColor();
-    const Color4B color(
-        Color3B(scaled(state.color.r, own.r), scaled(state.color.g, own.g), scaled(state.color.b, own.b)),
-        scaled(state.opacity, sprite_->getOpacity()));
+    const Color4B color(Color3B(scaled(state.color.r, own.r), scaled(state.color.g, own.g),
+                                scaled(state.color.b, own.b)),
+                        scaled(state.opacity, sprite_->getOpacity()));
     if (color.a == 0) return;
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
     Vertex quad[4];
     for (int i = 0; i < 4; ++i)
-        quad[i] = Vertex{state.transform.apply(corners[i]), texAt(corners[i].x, corners[i].y), color};
+        quad[i] =
+            Vertex{state.transform.apply(corners[i]), texAt(corners[i].x, corners[i].y), color};
     renderer->drawQuad(sprite_->getTexture(), quad, sprite_->getBlendMode());
 }
 

@@ -69,7 +69,9 @@ void UserDefault::destroyInstance() {
 
 UserDefault::UserDefault() {
     const std::string& dir = FileUtils::getInstance()->getWritablePath();
-    if (dir.empty()) log("UserDefault: no data directory is set; %s is kept in the working directory", kSettingsFile);
+    if (dir.empty())
+        log("UserDefault: no data directory is set; %s is kept in the working directory",
+            kSettingsFile);
     path_ = dir + kSettingsFile;
 }
 

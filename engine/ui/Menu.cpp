@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Menu* Menu::create() { return create(std::vector<MenuItem*>{}); }
+Menu* Menu::create() {
+    return create(std::vector<MenuItem*>{});
+}
 
 Menu* Menu::create(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu;
@@ -26,7 +28,9 @@ bool Menu::init() {
     return true;
 }
 
-Menu::~Menu() { unregisterHandler(); }
+Menu::~Menu() {
+    unregisterHandler();
+}
 
 void Menu::onChildAdded(Node* child) {
     if (!dynamic_cast<MenuItem*>(child)) log("Menu: a child that is not a menu item was added");
@@ -99,8 +103,10 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
 void Menu::onTouchMoved(Touch* touch, Event*) {
     if (touch != trackedTouch_ || !selectedItem_) return;
     const bool on = itemForTouch(touch) == selectedItem_.get();
-    if (on && !selectedItem_->isSelected()) selectedItem_->selected();
-    else if (!on && selectedItem_->isSelected()) selectedItem_->unselected();
+    if (on && !selectedItem_->isSelected())
+        selectedItem_->selected();
+    else if (!on && selectedItem_->isSelected())
+        selectedItem_->unselected();
 }
 
 void Menu::onTouchEnded(Touch* touch, Event*) {
@@ -120,7 +126,8 @@ void Menu::onTouchCancelled(Touch* touch, Event*) {
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
-    for (Node* child : children_) height += child->getContentSize().height * child->getScaleY() + padding;
+    for (Node* child : children_)
+        height += child->getContentSize().height * child->getScaleY() + padding;
     float y = height / 2;
     for (Node* child : children_) {
         const float h = child->getContentSize().height * child->getScaleY();
@@ -131,7 +138,8 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
-    for (Node* child : children_) width += child->getContentSize().width * child->getScaleX() + padding;
+    for (Node* child : children_)
+        width += child->getContentSize().width * child->getScaleX() + padding;
     float x = -width / 2;
     for (Node* child : children_) {
         const float w = child->getContentSize().width * child->getScaleX();

@@ -24,9 +24,13 @@ void MenuItem::setEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+    selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;

@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-Node* spriteOf(const std::string& file) { return file.empty() ? nullptr : Sprite::create(file); }
+Node* spriteOf(const std::string& file) {
+    return file.empty() ? nullptr : Sprite::create(file);
+}
 
 }  // namespace
 
@@ -29,18 +31,24 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 }
 
 void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) {
-    if (!frame) log("MenuItemImage: null normal frame ignored");
-    else setNormalImage(Sprite::createWithSpriteFrame(frame));
+    if (!frame)
+        log("MenuItemImage: null normal frame ignored");
+    else
+        setNormalImage(Sprite::createWithSpriteFrame(frame));
 }
 
 void MenuItemImage::setSelectedSpriteFrame(SpriteFrame* frame) {
-    if (!frame) log("MenuItemImage: null selected frame ignored");
-    else setSelectedImage(Sprite::createWithSpriteFrame(frame));
+    if (!frame)
+        log("MenuItemImage: null selected frame ignored");
+    else
+        setSelectedImage(Sprite::createWithSpriteFrame(frame));
 }
 
 void MenuItemImage::setDisabledSpriteFrame(SpriteFrame* frame) {
-    if (!frame) log("MenuItemImage: null disabled frame ignored");
-    else setDisabledImage(Sprite::createWithSpriteFrame(frame));
+    if (!frame)
+        log("MenuItemImage: null disabled frame ignored");
+    else
+        setDisabledImage(Sprite::createWithSpriteFrame(frame));
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@ namespace engine {
 
 namespace {
 
-uint8_t scaled(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t scaled(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 }  // namespace
 
@@ -38,9 +40,13 @@ void MenuItemSprite::setNormalImage(Node* image) {
     setContentSize(normal_ ? normal_->getContentSize() : Size());
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(&selected_, image, 0); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+    replaceImage(&selected_, image, 0);
+}
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(&disabled_, image, 0); }
+void MenuItemSprite::setDisabledImage(Node* image) {
+    replaceImage(&disabled_, image, 0);
+}
 
 void MenuItemSprite::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
@@ -60,8 +66,10 @@ void MenuItemSprite::unselected() {
 
 void MenuItemSprite::updateImages() {
     Node* shown = normal_;
-    if (!isEnabled() && disabled_) shown = disabled_;
-    else if (isEnabled() && isSelected() && selected_) shown = selected_;
+    if (!isEnabled() && disabled_)
+        shown = disabled_;
+    else if (isEnabled() && isSelected() && selected_)
+        shown = selected_;
     for (Node* image : {normal_, selected_, disabled_})
         if (image) image->setVisible(image == shown);
 }
@@ -73,8 +81,9 @@ void MenuItemSprite::visit(Renderer* renderer, const DrawState& parent) {
     }
     // Greyed through the colour the item hands down, so the image's own colour is kept.
     DrawState grey = parent;
-    grey.color = Color3B(scaled(parent.color.r, kDisabledTint.r), scaled(parent.color.g, kDisabledTint.g),
-                         scaled(parent.color.b, kDisabledTint.b));
+    grey.color =
+        Color3B(scaled(parent.color.r, kDisabledTint.r), scaled(parent.color.g, kDisabledTint.g),
+                scaled(parent.color.b, kDisabledTint.b));
     MenuItem::visit(renderer, grey);
 }
 

@@ -21,7 +21,8 @@ constexpr const char* kSystemFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.
 // Two pages. On page 0: "A" (advance 12) and "V" (advance 11) with the pair "AV" kerned by -3,
 // and the space (advance 6, no pixels); on page 1: "B" (advance 9).
 const char* kFnt =
-    "info face=\"t\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n"
+    "info face=\"t\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+    "padding=0,0,0,0 spacing=1,1\n"
     "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=2 packed=0\n"
     "page id=0 file=\"t_0.png\"\n"
     "page id=1 file=\"t_1.png\"\n"
@@ -116,7 +117,8 @@ Ink inkOf(const Texture2D* t) {
     Ink ink;
     for (int y = 0; y < t->getPixelsHigh(); ++y)
         for (int x = 0; x < t->getPixelsWide(); ++x) {
-            if (t->getPixels()[(static_cast<size_t>(y) * t->getPixelsWide() + x) * 4 + 3] < 128) continue;
+            if (t->getPixels()[(static_cast<size_t>(y) * t->getPixelsWide() + x) * 4 + 3] < 128)
+                continue;
             if (ink.top < 0) ink.top = y;
             ink.bottom = y;
             ink.left = ink.left < 0 ? x : std::min(ink.left, x);
@@ -138,9 +140,11 @@ TEST_F(LabelTest, TrueTypeLabelMeasuresChineseTextWithoutARenderer) {
     LabelTTF* boxed = LabelTTF::create(text, kSystemFace, 24, Size(100, 0), TextHAlignment::Left);
     EXPECT_GE(boxed->getLines().size(), 2u);
     EXPECT_EQ(boxed->getContentSize().width, 100);
-    EXPECT_EQ(boxed->getContentSize().height, label->getContentSize().height * boxed->getLines().size());
+    EXPECT_EQ(boxed->getContentSize().height,
+              label->getContentSize().height * boxed->getLines().size());
     std::string joined;
-    for (const auto& line : boxed->getLines()) joined += line;
+    for (const auto& line : boxed->getLines())
+        joined += line;
     EXPECT_EQ(joined, text);
 
     Texture2D* texture = label->getTexture();
@@ -167,9 +171,9 @@ TEST_F(LabelTest, TrueTypeLabelAlignsInItsBoxAndRendersOnlyOnChange) {
         const int leftGap = ink.left, rightGap = 299 - ink.right;
         const int topGap = ink.top, bottomGap = 99 - ink.bottom;
         // The gap on the aligned side is small; centred, both gaps match.
-        const int hGap = c.h == TextHAlignment::Left     ? leftGap
-                         : c.h == TextHAlignment::Right  ? rightGap
-                                                         : std::abs(leftGap - rightGap);
+        const int hGap = c.h == TextHAlignment::Left    ? leftGap
+                         : c.h == TextHAlignment::Right ? rightGap
+                                                        : std::abs(leftGap - rightGap);
         const int vGap = c.v == TextVAlignment::Top      ? topGap
                          : c.v == TextVAlignment::Bottom ? bottomGap
                                                          : std::abs(topGap - bottomGap);
@@ -218,8 +222,10 @@ TEST_F(LabelTest, FontTableMapsSystemNamesToTheBundledFaceOrItsSystemCopy) {
     EXPECT_NE(fonts->openFont("Helvetica", 18), nullptr);
     EXPECT_EQ(fonts->openFont("Helvetica", 18), fonts->openFont("Helvetica-Bold", 18));
 
-    if (saved) ::setenv("TOVARO_ASSET_ROOT", restore.c_str(), 1);
-    else ::unsetenv("TOVARO_ASSET_ROOT");
+    if (saved)
+        ::setenv("TOVARO_ASSET_ROOT", restore.c_str(), 1);
+    else
+        ::unsetenv("TOVARO_ASSET_ROOT");
 }
 
 }  // namespace

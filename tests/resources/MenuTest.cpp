@@ -94,7 +94,9 @@ TEST_F(MenuTest, ItemFiresOnReleaseInsideOnlyAndShowsSelectedWhileTheFingerIsOnI
     const TouchCase cases[] = {
         {"tap inside", {{'b', 200, 300}, {'e', 240, 320}}, 1},
         {"slide off and release outside", {{'b', 200, 300}, {'m', 200, 400}, {'e', 200, 400}}, 0},
-        {"slide off then back on", {{'b', 200, 300}, {'m', 300, 300}, {'m', 160, 280}, {'e', 160, 280}}, 1},
+        {"slide off then back on",
+         {{'b', 200, 300}, {'m', 300, 300}, {'m', 160, 280}, {'e', 160, 280}},
+         1},
         {"release just outside the edge", {{'b', 200, 300}, {'e', 251, 300}}, 0},
         {"cancelled", {{'b', 200, 300}, {'c', 200, 300}}, 0},
         {"lands outside, slides on", {{'b', 100, 300}, {'m', 200, 300}, {'e', 200, 300}}, 0},
@@ -105,7 +107,8 @@ TEST_F(MenuTest, ItemFiresOnReleaseInsideOnlyAndShowsSelectedWhileTheFingerIsOnI
         for (const Step& s : c.steps) {
             touch(s.phase, s.x, s.y);
             if (s.phase == 'b' || s.phase == 'm') {
-                const bool on = item_->containsWorldPoint(Vec2(s.x, s.y)) && menu_->getSelectedItem();
+                const bool on =
+                    item_->containsWorldPoint(Vec2(s.x, s.y)) && menu_->getSelectedItem();
                 EXPECT_EQ(item_->isSelected(), on);
                 EXPECT_EQ(pressed_->isVisible(), on);
                 EXPECT_EQ(normal_->isVisible(), !on);

@@ -18,14 +18,16 @@ using testing_support::RecordingRenderer;
 namespace {
 
 Texture2D* blankTexture(int w, int h) {
-    return Texture2D::createWithPixels(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255), "blank");
+    return Texture2D::createWithPixels(
+        w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255), "blank");
 }
 
 class ProgressTimerTest : public testing_support::ResourceTest {
 protected:
     // A 40 x 20 bar whose content origin lies at the world origin.
     ProgressTimer* makeBar(const Vec2& midpoint, const Vec2& rate) {
-        ProgressTimer* timer = ProgressTimer::create(Sprite::createWithTexture(blankTexture(40, 20)));
+        ProgressTimer* timer =
+            ProgressTimer::create(Sprite::createWithTexture(blankTexture(40, 20)));
         timer->setType(ProgressTimerType::Bar);
         timer->setMidpoint(midpoint);
         timer->setBarChangeRate(rate);
@@ -54,7 +56,8 @@ const Direction kDirections[] = {
 
 Rect boundsOf(const std::vector<Vertex>& v) {
     Rect r(v[0].position, Size());
-    for (const Vertex& x : v) r = r.unionWithRect(Rect(x.position, Size()));
+    for (const Vertex& x : v)
+        r = r.unionWithRect(Rect(x.position, Size()));
     return r;
 }
 
@@ -89,7 +92,8 @@ TEST_F(ProgressTimerTest, BarOverARotatedFrameMapsTheCoveredPartIntoTheStoredPix
     // The rotated 12 x 20 picture of a 64 x 32 sheet stored at (10, 4); left to right at 50
     // percent covers its left half, which is the stored area's top half.
     Texture2D* sheet = blankTexture(64, 32);
-    SpriteFrame* frame = SpriteFrame::create(sheet, Rect(10, 4, 12, 20), true, Vec2(), Size(12, 20));
+    SpriteFrame* frame =
+        SpriteFrame::create(sheet, Rect(10, 4, 12, 20), true, Vec2(), Size(12, 20));
     ProgressTimer* timer = ProgressTimer::create(Sprite::createWithSpriteFrame(frame));
     timer->setMidpoint(Vec2(0, 0));
     timer->setBarChangeRate(Vec2(1, 0));
@@ -169,7 +173,8 @@ TEST_F(AnimateTest, RepeatedAnimationFromTheCacheCallsBackWhenItEnds) {
     Texture2D* sheet = blankTexture(30, 10);
     AnimationCache* cache = AnimationCache::getInstance();
     Animation* idle = Animation::create();
-    for (int i = 0; i < 3; ++i) idle->addSpriteFrame(SpriteFrame::create(sheet, Rect(10.0f * i, 0, 10, 10)));
+    for (int i = 0; i < 3; ++i)
+        idle->addSpriteFrame(SpriteFrame::create(sheet, Rect(10.0f * i, 0, 10, 10)));
     idle->setDelayPerUnit(0.08f);
     cache->addAnimation(idle, "bird_idle");
 
@@ -179,8 +184,9 @@ TEST_F(AnimateTest, RepeatedAnimationFromTheCacheCallsBackWhenItEnds) {
     scene->addChild(bird);
     int calls = 0;
     // Four loops of 3 x 0.08 s: 0.96 s, frame 58 (57.6 frames rounded up).
-    bird->runAction(Sequence::create(Repeat::create(Animate::create(cache->animationByName("bird_idle")), 4),
-                                     CallFunc::create([&] { ++calls; })));
+    bird->runAction(
+        Sequence::create(Repeat::create(Animate::create(cache->animationByName("bird_idle")), 4),
+                         CallFunc::create([&] { ++calls; })));
     frames(57);
     EXPECT_EQ(calls, 0);
     frames(1);

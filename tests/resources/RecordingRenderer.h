@@ -32,7 +32,8 @@ public:
     /// Every vertex of the last frame, in submission order.
     std::vector<engine::Vertex> allVertices() const {
         std::vector<engine::Vertex> out;
-        for (const auto& b : batches) out.insert(out.end(), b.vertices.begin(), b.vertices.end());
+        for (const auto& b : batches)
+            out.insert(out.end(), b.vertices.begin(), b.vertices.end());
         return out;
     }
 

@@ -26,7 +26,8 @@ namespace testing_support {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovaro-res-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tovaro-res-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempDir() {
@@ -50,7 +51,8 @@ inline void writeText(const std::string& path, const std::string& text) {
 
 /// Writes a `w` x `h` PNG (or JPEG when `jpeg`) whose pixel (x, y from the top) is `color(x, y)`.
 inline bool writeImage(const std::string& path, int w, int h,
-                       const std::function<engine::Color4B(int x, int y)>& color, bool jpeg = false) {
+                       const std::function<engine::Color4B(int x, int y)>& color,
+                       bool jpeg = false) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
@@ -71,7 +73,8 @@ inline bool writeImage(const std::string& path, int w, int h,
 
 inline bool writeSolidImage(const std::string& path, int w, int h,
                             engine::Color4B c = {255, 255, 255, 255}, bool jpeg = false) {
-    return writeImage(path, w, h, [c](int, int) { return c; }, jpeg);
+    return writeImage(
+        path, w, h, [c](int, int) { return c; }, jpeg);
 }
 
 /// An engine test that also empties the resource caches after each test.

@@ -27,11 +27,14 @@ std::string sheetXml(const std::string& texture, const std::vector<FrameSpec>& f
         xml += "    <key>" + f.name + "</key>\n    <dict>\n";
         xml += "      <key>frame</key><string>" + f.frame + "</string>\n";
         xml += "      <key>offset</key><string>" + f.offset + "</string>\n";
-        xml += std::string("      <key>rotated</key>") + (f.rotated ? "<true/>" : "<false/>") + "\n";
+        xml +=
+            std::string("      <key>rotated</key>") + (f.rotated ? "<true/>" : "<false/>") + "\n";
         xml += "      <key>sourceSize</key><string>" + f.sourceSize + "</string>\n    </dict>\n";
     }
-    xml += "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>2</integer>\n";
-    xml += "    <key>textureFileName</key><string>" + texture + "</string>\n  </dict>\n</dict>\n</plist>\n";
+    xml +=
+        "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>2</integer>\n";
+    xml += "    <key>textureFileName</key><string>" + texture +
+           "</string>\n  </dict>\n</dict>\n</plist>\n";
     return xml;
 }
 
@@ -42,13 +45,16 @@ class SpriteSheetTest : public testing_support::ResourceTest {
 protected:
     void SetUp() override {
         ResourceTest::SetUp();
-        ASSERT_TRUE(testing_support::writeImage(dir_.file("sheets/sheet.png"), 64, 32, [](int x, int y) {
-            return x == 29 && y == 4 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
-        }));
-        testing_support::writeText(dir_.file("sheets/sheet.plist"),
-                                   sheetXml("sheet.png", {{"rot.png", "{{10,4},{12,20}}", "{0,0}", "{12,20}", true},
-                                                          {"trim.png", "{{40,0},{10,10}}", "{2,-3}", "{20,20}", false},
-                                                          {"outside.png", "{{60,0},{10,10}}", "{0,0}", "{10,10}", false}}));
+        ASSERT_TRUE(
+            testing_support::writeImage(dir_.file("sheets/sheet.png"), 64, 32, [](int x, int y) {
+                return x == 29 && y == 4 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
+            }));
+        testing_support::writeText(
+            dir_.file("sheets/sheet.plist"),
+            sheetXml("sheet.png",
+                     {{"rot.png", "{{10,4},{12,20}}", "{0,0}", "{12,20}", true},
+                      {"trim.png", "{{40,0},{10,10}}", "{2,-3}", "{20,20}", false},
+                      {"outside.png", "{{60,0},{10,10}}", "{0,0}", "{10,10}", false}}));
         sheet_ = dir_.file("sheets/sheet.plist");
     }
     std::string sheet_;
@@ -127,7 +133,9 @@ TEST_F(SpriteSheetTest, MissingFramesAndSheetsAreLoggedAndLeaveEmptyResults) {
     EXPECT_FALSE(cache->addSpriteFramesWithFile(dir_.file("nowhere.plist")));
     EXPECT_TRUE(logs.contains("nowhere.plist"));
 
-    testing_support::writeText(dir_.file("notex.plist"), sheetXml("gone.png", {{"x.png", "{{0,0},{4,4}}", "{0,0}", "{4,4}", false}}));
+    testing_support::writeText(
+        dir_.file("notex.plist"),
+        sheetXml("gone.png", {{"x.png", "{{0,0},{4,4}}", "{0,0}", "{4,4}", false}}));
     EXPECT_FALSE(cache->addSpriteFramesWithFile(dir_.file("notex.plist")));
     EXPECT_TRUE(logs.contains("gone.png"));
     testing_support::writeText(dir_.file("broken.plist"), "<plist><dict><key>frames</key><dict>");
@@ -152,8 +160,10 @@ TEST_F(SpriteSheetTest, MissingFramesAndSheetsAreLoggedAndLeaveEmptyResults) {
 
 TEST_F(SpriteSheetTest, RemovingASheetKeepsNamesALaterSheetReplaced) {
     ASSERT_TRUE(testing_support::writeSolidImage(dir_.file("b.png"), 8, 8));
-    testing_support::writeText(dir_.file("b.plist"), sheetXml("b.png", {{"trim.png", "{{0,0},{8,8}}", "{0,0}", "{8,8}", false},
-                                                                       {"b_only.png", "{{0,0},{4,4}}", "{0,0}", "{4,4}", false}}));
+    testing_support::writeText(
+        dir_.file("b.plist"),
+        sheetXml("b.png", {{"trim.png", "{{0,0},{8,8}}", "{0,0}", "{8,8}", false},
+                           {"b_only.png", "{{0,0},{4,4}}", "{0,0}", "{4,4}", false}}));
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile(sheet_));
     ASSERT_TRUE(cache->addSpriteFramesWithFile(dir_.file("b.plist")));
@@ -191,7 +201,8 @@ TEST_F(SpriteSheetTest, BatchChildrenShareOneTextureAndOneDrawCall) {
 
 TEST_F(SpriteSheetTest, TextureCacheSharesReloadsAndDropsUnusedTextures) {
     TextureCache* cache = TextureCache::getInstance();
-    ASSERT_TRUE(testing_support::writeSolidImage(dir_.file("photo.jpg"), 30, 18, Color4B(200, 10, 10, 255), true));
+    ASSERT_TRUE(testing_support::writeSolidImage(dir_.file("photo.jpg"), 30, 18,
+                                                 Color4B(200, 10, 10, 255), true));
     Texture2D* jpeg = cache->addImage(dir_.file("photo.jpg"));
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(jpeg->getPixelsWide(), 30);

@@ -20,12 +20,16 @@ public:
         const char* old = std::getenv(name);
         had_ = old != nullptr;
         if (had_) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv() {
-        if (had_) ::setenv(name_, old_.c_str(), 1);
-        else ::unsetenv(name_);
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -50,13 +54,16 @@ TEST_F(FileUtilsTest, AssetRootComesFromTheEnvironmentThenTheHostThenTheBuild) {
     for (const Case& c : cases) {
         ScopedEnv env("TOVARO_ASSET_ROOT", c.env);
         files->setAssetRoot(c.host);
-        if (!c.root.empty()) EXPECT_EQ(files->getAssetRoot(), c.root);
-        else EXPECT_EQ(std::filesystem::path(files->getAssetRoot()).filename(), "assets");
+        if (!c.root.empty())
+            EXPECT_EQ(files->getAssetRoot(), c.root);
+        else
+            EXPECT_EQ(std::filesystem::path(files->getAssetRoot()).filename(), "assets");
     }
     files->setAssetRoot("");
 
     ScopedEnv env("TOVARO_ASSET_ROOT", dir_.c_str());
-    EXPECT_EQ(files->fullPathForFilename("Images/Block/block.plist"), dir_ + "/Images/Block/block.plist");
+    EXPECT_EQ(files->fullPathForFilename("Images/Block/block.plist"),
+              dir_ + "/Images/Block/block.plist");
     EXPECT_EQ(files->fullPathForFilename("/abs/file.png"), "/abs/file.png");
     write(file("Data.json"), "{\"a\": 1}");
     EXPECT_TRUE(files->isFileExist("Data.json"));

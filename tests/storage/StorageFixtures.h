@@ -19,7 +19,8 @@ class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogToStderr(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovaro-store-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tovaro-store-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         engine::FileUtils::getInstance()->setWritablePath(dir_);

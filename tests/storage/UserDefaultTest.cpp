@@ -99,8 +99,8 @@ TEST_F(UserDefaultTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
 
 // How many keys the child writes, and how long each value is: a store of about 600 KB, so a
 // flush takes long enough to be caught in the middle.
-constexpr int kKeys = 4000;         // keys
-constexpr size_t kValueBytes = 140;  // bytes per value
+constexpr int kKeys = 4000;             // keys
+constexpr size_t kValueBytes = 140;     // bytes per value
 constexpr int kMaxGenerations = 20000;  // the child's bound, should the parent never kill it
 
 [[noreturn]] void flushForever(int readyFd) {
@@ -108,7 +108,8 @@ constexpr int kMaxGenerations = 20000;  // the child's bound, should the parent 
     UserDefault* store = UserDefault::getInstance();
     for (int generation = 1; generation <= kMaxGenerations; ++generation) {
         const std::string value = std::to_string(generation) + ":" + std::string(kValueBytes, 'x');
-        for (int k = 0; k < kKeys; ++k) store->setStringForKey("key" + std::to_string(k), value);
+        for (int k = 0; k < kKeys; ++k)
+            store->setStringForKey("key" + std::to_string(k), value);
         store->flush();
         if (generation == 1 && ::write(readyFd, "r", 1) != 1) ::_exit(2);
     }
@@ -120,8 +121,8 @@ int generationOf(const std::string& text) {
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr) || !root.isObject() ||
-        root.size() != static_cast<unsigned>(kKeys))
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr) ||
+        !root.isObject() || root.size() != static_cast<unsigned>(kKeys))
         return -1;
     const std::string first = root["key0"].asString();
     for (const auto& name : root.getMemberNames())
