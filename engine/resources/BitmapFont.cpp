@@ -15,9 +15,11 @@ namespace {
 // More pages than any font needs; a guard against a hostile `page id`.
 constexpr int kMaxPages = 64;  // pages
 
+// Never destroyed at exit: its textures' destructors call the texture destroy listeners, whose
+// registry may already be gone by then. `purgeCache()` empties it in order.
 std::map<std::string, RefPtr<BitmapFont>>& cache() {
-    static std::map<std::string, RefPtr<BitmapFont>> fonts;
-    return fonts;
+    static auto* fonts = new std::map<std::string, RefPtr<BitmapFont>>;
+    return *fonts;
 }
 
 // The tag of a record line and its key=value fields; values may be quoted and hold spaces.
