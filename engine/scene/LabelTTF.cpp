@@ -16,6 +16,20 @@ namespace engine {
 
 namespace {
 
+// Bounds against damaged layout values: no texture side beyond what any screen shows, no face
+// size beyond a screen's height.
+constexpr int kMaxTextureSide = 4096;  // pixels
+constexpr float kMaxFontSize = 512;    // points
+
+int pixelSize(float fontSize) {
+    return static_cast<int>(std::lround(std::clamp(fontSize, 1.0f, kMaxFontSize)));
+}
+
+int clampedSide(float points) {
+    if (!(points > 0)) return 0;  // also NaN
+    return static_cast<int>(std::lround(std::min(points, static_cast<float>(kMaxTextureSide))));
+}
+
 int textWidth(TTF_Font* font, const std::string& text) {
     if (text.empty()) return 0;
     int w = 0, h = 0;
@@ -137,8 +151,7 @@ void LabelTTF::layout() {
     lineWidths_.clear();
     textSize_ = Size();
     textureDirty_ = true;
-    TTF_Font* font = FontTable::getInstance()->openFont(
-        fontName_, static_cast<int>(std::lround(std::max(1.0f, fontSize_))));
+    TTF_Font* font = FontTable::getInstance()->openFont(fontName_, pixelSize(fontSize_));
     if (!font) {
         lineSkip_ = 0;
         setContentSize(dimensions_);
@@ -146,7 +159,7 @@ void LabelTTF::layout() {
     }
     lineSkip_ = TTF_FontLineSkip(font);
     if (!text_.empty()) {
-        const int boxWidth = static_cast<int>(std::floor(dimensions_.width));
+        const int boxWidth = dimensions_.width > 0 ? clampedSide(std::floor(dimensions_.width)) : 0;
         size_t start = 0;
         while (true) {
             size_t newline = text_.find('\n', start);
@@ -172,10 +185,12 @@ void LabelTTF::layout() {
 void LabelTTF::render() {
     textureDirty_ = false;
     texture_ = nullptr;
-    const int w = static_cast<int>(std::lround(getContentSize().width));
-    const int h = static_cast<int>(std::lround(getContentSize().height));
-    TTF_Font* font = FontTable::getInstance()->openFont(
-        fontName_, static_cast<int>(std::lround(std::max(1.0f, fontSize_))));
+    const int w = clampedSide(getContentSize().width);
+    const int h = clampedSide(getContentSize().height);
+    if (w < getContentSize().width - 1 || h < getContentSize().height - 1)
+        log("LabelTTF: a %.0f x %.0f box is larger than a texture can be; the text is cut at %d",
+            getContentSize().width, getContentSize().height, kMaxTextureSide);
+    TTF_Font* font = FontTable::getInstance()->openFont(fontName_, pixelSize(fontSize_));
     if (!font || lines_.empty() || w <= 0 || h <= 0) return;
     ++renderCount_;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -197,6 +198,19 @@ TEST_F(LabelTest, TrueTypeLabelAlignsInItsBoxAndRendersOnlyOnChange) {
     label->setFontSize(22);
     renderer_.drawFrame(label);
     EXPECT_EQ(label->getRenderCount(), 2u);
+}
+
+TEST_F(LabelTest, TrueTypeLabelWithAbsurdBoxOrSizeIsBoundedAndLogged) {
+    LogCapture logs;
+    LabelTTF* label =
+        LabelTTF::create("很大", kSystemFace, 1e7f, Size(1e9f, 40), TextHAlignment::Left);
+    Texture2D* texture = label->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 4096);
+    EXPECT_EQ(texture->getPixelsHigh(), 40);
+    EXPECT_TRUE(logs.contains("larger than a texture"));
+    label->setDimensions(Size(std::nanf(""), 0));
+    EXPECT_NE(label->getTexture(), nullptr);
 }
 
 TEST_F(LabelTest, FontTableMapsSystemNamesToTheBundledFaceOrItsSystemCopy) {
