@@ -61,6 +61,12 @@ Rect ProgressTimer::getFilledRect() const {
     return Rect(x0 * size.width, y0 * size.height, (x1 - x0) * size.width, (y1 - y0) * size.height);
 }
 
+void ProgressTimer::visit(Renderer* renderer, const DrawState& parent) {
+    if (sprite_ && sprite_->getContentSize() != getContentSize())
+        setContentSize(sprite_->getContentSize());
+    Node::visit(renderer, parent);
+}
+
 void ProgressTimer::draw(Renderer* renderer, const DrawState& state) {
     Vec2 pos[4], tex[4];
     if (!renderer || !sprite_ || !sprite_->getLocalQuad(pos, tex)) return;

@@ -44,6 +44,9 @@ public:
     /// is zero when nothing is covered.
     Rect getFilledRect() const;
 
+    /// Takes the sprite's content size first, so that a frame changed on the sprite (a gauge
+    /// changing colour) keeps the bar anchored right.
+    void visit(Renderer* renderer, const DrawState& parent) override;
     void draw(Renderer* renderer, const DrawState& state) override;
 
 protected:

@@ -107,6 +107,17 @@ TEST_F(ProgressTimerTest, BarOverARotatedFrameMapsTheCoveredPartIntoTheStoredPix
     EXPECT_FLOAT_EQ(v[2].texCoord.y, 4 / 32.0f);
 }
 
+TEST_F(ProgressTimerTest, BarFollowsANewFrameOnItsSprite) {
+    ProgressTimer* timer = makeBar(Vec2(0, 0), Vec2(0, 1));
+    timer->setPercentage(100);
+    timer->getSprite()->setDisplayFrame(
+        SpriteFrame::create(blankTexture(20, 60), Rect(0, 0, 20, 60)));
+    renderer_.drawFrame(timer);
+    // Anchored at its centre (20, 10): the 20 x 60 picture spans 10..30 by -20..40.
+    EXPECT_EQ(boundsOf(renderer_.allVertices()), Rect(10, -20, 20, 60));
+    EXPECT_EQ(timer->getContentSize(), Size(20, 60));
+}
+
 TEST_F(ProgressTimerTest, ProgressActionsMoveThePercentageOverTheirDuration) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
