@@ -129,9 +129,11 @@ float LifeSystem::GetLifeTime() {
     if (gained > 0) SaveData();
     float remaining = static_cast<float>(kSecondsPerLife - Waited(Now()));
     if (remaining > kSecondsPerLife) {
-        // The clock went backwards (a 32-bit tick wrap or a changed device clock).
+        // The clock went backwards (a 32-bit tick wrap or a changed device clock). With five
+        // lives no life is pending, so no wait is reported either.
         engine::log("LifeSystem: the clock went back; five lives");
         Init();
+        return 0;
     }
     return std::max(remaining, 0.0f);
 }
