@@ -22,8 +22,8 @@ void reportNotFound(const char* method, const char* signature) {
     static std::set<std::pair<std::string, std::string>> reported;
     std::lock_guard<std::mutex> lock(mutex);
     if (reported.emplace(method, signature).second) {
-        log("HostBridge: %s.%s %s not found; the caller keeps its default", HostBridge::kHostClass,
-            method, signature);
+        log("HostBridge: %s.%s %s not found (or it failed); the caller keeps its default",
+            HostBridge::kHostClass, method, signature);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
@@ -350,7 +351,8 @@ TEST_F(HttpClientTest, ANewDirectorStillReceivesAnswers) {
 }
 
 TEST_F(HttpClientTest, HttpsVerifiesThePeerAndItsName) {
-    Receiver* receiver = Receiver::create(&answers_);
+    // Kept across frames: each request holds the receiver only until its answer.
+    engine::RefPtr<Receiver> receiver = Receiver::create(&answers_);
     send(server_->httpsUrl("/echo"), "untrusted", receiver);
     runUntilAnswers(1);
     HttpClient::getInstance()->setCaBundlePath(server_->trustedCertificate());

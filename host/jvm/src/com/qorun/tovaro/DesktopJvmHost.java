@@ -1,0 +1,51 @@
+package com.qorun.tovaro;
+
+/**
+ * A desktop JVM host without a window: loads libtovaro.so, starts it on a frame of the given size
+ * and runs frames at 60 per second.
+ *
+ * <pre>
+ * java -Djava.library.path=build/lib -cp classes com.qorun.tovaro.DesktopJvmHost \
+ *      [--frames N] [--width W] [--height H] [--data-dir DIR] [--offline]
+ * </pre>
+ */
+public final class DesktopJvmHost {
+    private static final long FRAME_NANOS = 1_000_000_000L / 60;
+
+    private DesktopJvmHost() {}
+
+    public static void main(String[] args) throws InterruptedException {
+        int frames = 600;
+        int width = 704;
+        int height = 1056;
+        for (int i = 0; i < args.length; ++i) {
+            String a = args[i];
+            boolean hasValue = i + 1 < args.length;
+            if (a.equals("--frames") && hasValue) {
+                frames = Integer.parseInt(args[++i]);
+            } else if (a.equals("--width") && hasValue) {
+                width = Integer.parseInt(args[++i]);
+            } else if (a.equals("--height") && hasValue) {
+                height = Integer.parseInt(args[++i]);
+            } else if (a.equals("--data-dir") && hasValue) {
+                Tovaro.setDataDirectory(args[++i]);
+            } else if (a.equals("--offline")) {
+                Tovaro.setNetworkConnected(false);
+            } else {
+                System.err.println("usage: DesktopJvmHost [--frames N] [--width W] [--height H]"
+                        + " [--data-dir DIR] [--offline]");
+                System.exit(2);
+            }
+        }
+        TovaroRenderer.loadLibrary();
+        TovaroRenderer.nativeInit(width, height);
+        long next = System.nanoTime();
+        for (int i = 0; i < frames; ++i) {
+            TovaroRenderer.nativeRender();
+            next += FRAME_NANOS;
+            long wait = next - System.nanoTime();
+            if (wait > 0) Thread.sleep(wait / 1_000_000, (int) (wait % 1_000_000));
+        }
+        System.out.println("tovaro: ran " + frames + " frames");
+    }
+}

@@ -1,0 +1,212 @@
+package com.qorun.tovaro;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
+import java.util.Locale;
+import java.util.UUID;
+import java.util.function.Supplier;
+
+/**
+ * The host application's static methods, which the native library calls through its host bridge
+ * by name and JNI signature. This is the desktop JVM host's version of them: the answers come
+ * from settings that the embedding program makes (or from system properties), and every call is
+ * recorded, so that tools and tests can see what the library asked for.
+ *
+ * <p>The method names are the bridge's, not Java's usual style. A method the library asks for and
+ * this class lacks makes the library's call report "not found"; the library then takes its own
+ * default.
+ */
+public final class Tovaro {
+    private static volatile String dataDirectory =
+            System.getProperty("tovaro.dataDir", defaultDataDirectory());
+    private static volatile String versionInfo = System.getProperty("tovaro.version", "desktop");
+    private static volatile boolean networkConnected = !Boolean.getBoolean("tovaro.offline");
+    private static volatile boolean agreementViewAvailable = true;
+    private static volatile boolean agreeChecked = false;
+    private static volatile Supplier<String> gamePlatformUser = Tovaro::deviceUser;
+
+    private static volatile boolean progressBarShown = false;
+    private static volatile boolean agreementViewShown = false;
+    private static final List<String> calls = Collections.synchronizedList(new ArrayList<>());
+
+    private Tovaro() {}
+
+    // ---- settings of the desktop host ---------------------------------------------------------
+
+    /** The private data directory handed to the library (created on first use). */
+    public static void setDataDirectory(String directory) { dataDirectory = directory; }
+
+    /** The version text shown on the title and option screens. */
+    public static void setVersionInfo(String text) { versionInfo = text; }
+
+    /** Whether a data connection counts as up. */
+    public static void setNetworkConnected(boolean connected) { networkConnected = connected; }
+
+    /** Whether the terms-of-use view can be shown, and whether its box is ticked. */
+    public static void setAgreementView(boolean available, boolean checked) {
+        agreementViewAvailable = available;
+        agreeChecked = checked;
+    }
+
+    /** Where the platform user record (a JSON object) comes from; the default is this device's. */
+    public static void setGamePlatformUser(Supplier<String> source) { gamePlatformUser = source; }
+
+    /** The calls the library made so far, oldest first, as "Name(arguments)". */
+    public static List<String> calls() {
+        synchronized (calls) {
+            return new ArrayList<>(calls);
+        }
+    }
+
+    public static boolean isProgressBarShown() { return progressBarShown; }
+
+    public static boolean isAgreementViewShown() { return agreementViewShown; }
+
+    // ---- library to host ----------------------------------------------------------------------
+
+    /** ()Ljava/lang/String; the private data directory, without a trailing slash. */
+    public static String GetInternalPrivateGameDataDirectory() {
+        record("GetInternalPrivateGameDataDirectory()");
+        String directory = dataDirectory;
+        new File(directory).mkdirs();
+        return directory;
+    }
+
+    /** ()Ljava/lang/String; */
+    public static String GetVersionInfo() {
+        record("GetVersionInfo()");
+        return versionInfo;
+    }
+
+    /** (Z)V shows or hides the busy indicator. */
+    public static void ShowProgressBar(boolean show) {
+        record("ShowProgressBar(" + show + ")");
+        progressBarShown = show;
+    }
+
+    /** ()Z */
+    public static boolean IsNetworkConnection() {
+        record("IsNetworkConnection()");
+        return networkConnected;
+    }
+
+    /** ()Ljava/lang/String; the platform user as a JSON object, with a uuid stable per device. */
+    public static String GetGamePlatformUser() {
+        record("GetGamePlatformUser()");
+        return gamePlatformUser.get();
+    }
+
+    /**
+     * ()V starts push registration. The desktop has no push service: the call is recorded and
+     * nothing is registered.
+     */
+    public static void RegistOnGCM() { record("RegistOnGCM()"); }
+
+    /** ()V a hint that now is a good moment to collect garbage. */
+    public static void onSystemGc() {
+        record("onSystemGc()");
+        System.gc();
+    }
+
+    /** ()V removes the web view; the desktop shows none. */
+    public static void HideWebView() { record("HideWebView()"); }
+
+    /** (Z)Z shows the terms-of-use view; false when it cannot be shown. */
+    public static boolean ShowWebViewAgreeHadler(boolean show) {
+        record("ShowWebViewAgreeHadler(" + show + ")");
+        if (!agreementViewAvailable) return false;
+        agreementViewShown = show;
+        return true;
+    }
+
+    /** ()Z whether the agreement box is ticked. */
+    public static boolean IsAgreeChecked() {
+        record("IsAgreeChecked()");
+        return agreeChecked;
+    }
+
+    /** ()V removes the terms-of-use view. */
+    public static void HideWebViewAgreeHadler() {
+        record("HideWebViewAgreeHadler()");
+        agreementViewShown = false;
+    }
+
+    /** (Ljava/lang/String;Ljava/lang/String;)V shares a link; the desktop prints it. */
+    public static void KakaoLinkHadler(String linkUrl, String content) {
+        record("KakaoLinkHadler(" + linkUrl + ", " + content + ")");
+        System.out.println("tovaro share: " + linkUrl + " " + content);
+    }
+
+    // ---- helpers ------------------------------------------------------------------------------
+
+    private static void record(String call) { calls.add(call); }
+
+    private static String defaultDataDirectory() {
+        return System.getProperty("user.home") + File.separator + ".local" + File.separator
+                + "share" + File.separator + "tovaro";
+    }
+
+    /** This device's user record: what a phone's host knows about itself. */
+    private static String deviceUser() {
+        Locale locale = Locale.getDefault();
+        return "{" + field("uuid", deviceUuid()) + ","
+                + field("brand", "desktop") + ","
+                + field("device", System.getProperty("os.name", "")) + ","
+                + field("manufacturer", System.getProperty("java.vendor", "")) + ","
+                + field("model", System.getProperty("os.arch", "")) + ","
+                + field("versionSdk", System.getProperty("java.version", "")) + ","
+                + field("language", locale.getLanguage()) + ","
+                + field("networkCountryIso", locale.getCountry().toLowerCase(Locale.ROOT)) + ","
+                + field("networkOperatorName", "") + "}";
+    }
+
+    /** A random uuid made once and kept in the data directory, so the player stays the same. */
+    private static synchronized String deviceUuid() {
+        Path file = new File(dataDirectory, "device_uuid.txt").toPath();
+        try {
+            if (Files.exists(file)) {
+                String kept = Files.readString(file, StandardCharsets.UTF_8).trim();
+                if (!kept.isEmpty()) return kept;
+            }
+            String made = UUID.randomUUID().toString();
+            Files.createDirectories(file.getParent());
+            Path temporary = file.resolveSibling("device_uuid.txt.tmp");
+            Files.writeString(temporary, made, StandardCharsets.UTF_8);
+            Files.move(temporary, file, java.nio.file.StandardCopyOption.REPLACE_EXISTING,
+                    java.nio.file.StandardCopyOption.ATOMIC_MOVE);
+            return made;
+        } catch (IOException e) {
+            System.err.println("tovaro: cannot keep the device uuid in " + file + ": " + e);
+            return "";
+        }
+    }
+
+    private static String field(String key, String value) { return quote(key) + ":" + quote(value); }
+
+    private static String quote(String text) {
+        StringBuilder out = new StringBuilder("\"");
+        for (int i = 0; i < text.length(); ++i) {
+            char c = text.charAt(i);
+            switch (c) {
+                case '"': out.append("\\\""); break;
+                case '\\': out.append("\\\\"); break;
+                case '\n': out.append("\\n"); break;
+                case '\r': out.append("\\r"); break;
+                case '\t': out.append("\\t"); break;
+                default:
+                    if (c < 0x20) {
+                        out.append(String.format("\\u%04x", (int) c));
+                    } else {
+                        out.append(c);
+                    }
+            }
+        }
+        return out.append('"').toString();
+    }
+}

@@ -1,0 +1,204 @@
+// The JVM test's own application delegate, linked into the test's libtovaro.so. It runs a scene
+// that records touches, the back key and frames, calls the host's static methods through the
+// bridge, and keeps what it saw as text lines, which the Java side fetches with
+// JvmHostTest.nativeObservations() and checks.
+#include <jni.h>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/NotificationCenter.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/host/HostBridge.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/jni/JniApplication.h"
+#include "engine/platform/jni/JniHelper.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+using engine::HostBridge;
+
+namespace {
+
+// What the Java side answers to "GetVersionInfo" in this test, and what the native side sends
+// back: Chinese text and a character outside the basic plane, in UTF-8.
+const std::string kExpectedVersion = "版本 1.0 中文 🐼";
+const std::string kNativeText = "来自引擎：你好，世界 🎮";
+
+std::mutex gMutex;
+std::vector<std::string> gObservations;
+int gUpdates = 0;
+
+void observe(const std::string& line) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gObservations.push_back(line);
+}
+
+std::string yesNo(bool value) {
+    return value ? "yes" : "no";
+}
+std::string trueFalse(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string touchLine(const char* phase, const engine::TouchSet& touches) {
+    std::string line = std::string("touch ") + phase;
+    for (engine::Touch* t : touches) {
+        char text[64];
+        std::snprintf(text, sizeof text, " %d@(%.0f,%.0f)", t->getID(),
+                      std::round(t->getLocation().x), std::round(t->getLocation().y));
+        line += text;
+    }
+    return line;
+}
+
+class ProbeLayer : public engine::Layer {
+public:
+    static ProbeLayer* create() {
+        auto* layer = new ProbeLayer;
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        scheduleUpdate();
+        return true;
+    }
+    void update(float) override {
+        if (++gUpdates == 1) {
+            // A call from inside a frame, on the render thread.
+            observe("onSystemGc found=" + yesNo(HostBridge::callStaticVoid("onSystemGc")));
+        }
+    }
+    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event*) override {
+        observe(touchLine("began", touches));
+    }
+    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event*) override {
+        observe(touchLine("moved", touches));
+    }
+    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event*) override {
+        observe(touchLine("ended", touches));
+    }
+    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event*) override {
+        observe(touchLine("cancelled", touches));
+    }
+    void keyBackClicked() override { observe("back key"); }
+
+private:
+    ProbeLayer() = default;
+};
+
+// Every signature once, a method the host lacks, a known name under the wrong signature, a host
+// method that throws, and a call from a thread the JVM does not know.
+void probeHostMethods() {
+    std::string version;
+    bool found = HostBridge::callStaticString("GetVersionInfo", &version);
+    observe("GetVersionInfo found=" + yesNo(found) + " value=" + version);
+    observe("GetVersionInfo intact=" + yesNo(version == kExpectedVersion));
+    found = HostBridge::callStaticVoidStringString("KakaoLinkHadler", version, kNativeText);
+    observe("KakaoLinkHadler found=" + yesNo(found));
+
+    bool agreed = false;  // the caller's default
+    found = HostBridge::callStaticBool("IsAgreeCheckedOnSomeOtherHost", &agreed);
+    observe("IsAgreeCheckedOnSomeOtherHost found=" + yesNo(found) + " value=" + trueFalse(agreed));
+    bool asBool = true;
+    found = HostBridge::callStaticBool("GetVersionInfo", &asBool);
+    observe("GetVersionInfo()Z found=" + yesNo(found) + " value=" + trueFalse(asBool));
+
+    bool online = true;
+    found = HostBridge::callStaticBool("IsNetworkConnection", &online);
+    observe("IsNetworkConnection found=" + yesNo(found) + " value=" + trueFalse(online));
+    found = HostBridge::callStaticVoidBool("ShowProgressBar", true);
+    observe("ShowProgressBar found=" + yesNo(found));
+    bool shown = false;
+    found = HostBridge::callStaticBoolBool("ShowWebViewAgreeHadler", true, &shown);
+    observe("ShowWebViewAgreeHadler found=" + yesNo(found) + " value=" + trueFalse(shown));
+    found = HostBridge::callStaticVoid("RegistOnGCM");
+    observe("RegistOnGCM found=" + yesNo(found));
+
+    std::string user = "default";
+    found = HostBridge::callStaticString("GetGamePlatformUser", &user);
+    observe("GetGamePlatformUser found=" + yesNo(found) + " value=" + user);
+
+    std::thread worker([] {
+        std::string dir;
+        bool answered = HostBridge::callStaticString("GetInternalPrivateGameDataDirectory", &dir);
+        observe("thread GetInternalPrivateGameDataDirectory found=" + yesNo(answered) +
+                " value=" + dir);
+    });
+    worker.join();
+}
+
+class JvmTestApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        engine::Director* director = engine::Director::getInstance();
+        engine::View* view = director->getOpenGLView();
+        char frame[64];
+        std::snprintf(frame, sizeof frame, "launched frame=%.0fx%.0f", view->getFrameSize().width,
+                      view->getFrameSize().height);
+        observe(frame);
+        view->setDesignResolutionSize(704, 1056, engine::ResolutionPolicy::ExactFit);
+        director->setAnimationInterval(1.0 / 60);
+        engine::jni::setContextLostHandler([] { observe("context lost handler"); });
+        engine::NotificationCenter::getInstance()->addObserver(
+            this, "event_come_to_foreground",
+            [](engine::Ref*) { observe("notification event_come_to_foreground"); });
+        probeHostMethods();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(ProbeLayer::create());
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        engine::Director::getInstance()->pause();
+        observe("background after " + std::to_string(gUpdates) + " updates");
+    }
+    void applicationWillEnterForeground() override {
+        observe("foreground after " + std::to_string(gUpdates) + " updates");
+        engine::Director::getInstance()->resume();
+    }
+};
+
+}  // namespace
+
+namespace engine {
+namespace jni {
+
+Application* createApplication() {
+    return new JvmTestApplication;
+}
+
+}  // namespace jni
+}  // namespace engine
+
+extern "C" JNIEXPORT jobjectArray JNICALL
+Java_com_qorun_tovaro_test_JvmHostTest_nativeObservations(JNIEnv* env, jclass) {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        lines = gObservations;
+    }
+    jclass stringClass = env->FindClass("java/lang/String");
+    if (!stringClass) return nullptr;
+    jobjectArray result =
+        env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    if (!result) return nullptr;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        jstring line = engine::JniHelper::newString(env, lines[i]);
+        if (!line) return nullptr;
+        env->SetObjectArrayElement(result, static_cast<jsize>(i), line);
+        env->DeleteLocalRef(line);
+    }
+    return result;
+}

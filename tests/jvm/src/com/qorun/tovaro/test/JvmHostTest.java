@@ -1,0 +1,139 @@
+package com.qorun.tovaro.test;
+
+import com.qorun.tovaro.Tovaro;
+import com.qorun.tovaro.TovaroRenderer;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+
+/**
+ * Loads libtovaro.so (built with the test's own application delegate) into this JVM, drives it as
+ * a host would (init, frames, touches, the back key, background and foreground, a lost graphics
+ * context) and checks that calls crossed both ways: the host's static methods saw the library's
+ * calls with their arguments intact, and the library saw the host's answers, its "not found" for
+ * what the host lacks, and the input. Exits with status 1 on any failure.
+ */
+public final class JvmHostTest {
+    // Must match the native side's expectations (JvmTestApplication.cpp).
+    private static final String VERSION = "版本 1.0 中文 🐼";
+    private static final String NATIVE_TEXT = "来自引擎：你好，世界 🎮";
+
+    private static final List<String> failures = new ArrayList<>();
+
+    private JvmHostTest() {}
+
+    /** What the library's delegate observed, in order. */
+    private static native String[] nativeObservations();
+
+    public static void main(String[] args) throws Exception {
+        Path dataDir = Files.createTempDirectory("tovaro-jvm-test");
+        Tovaro.setDataDirectory(dataDir.toString());
+        Tovaro.setVersionInfo(VERSION);
+        Tovaro.setNetworkConnected(false);
+        Tovaro.setAgreementView(true, false);
+        Tovaro.setGamePlatformUser(() -> {
+            throw new IllegalStateException("the user store is unavailable in this test");
+        });
+
+        TovaroRenderer.loadLibrary();
+        // A frame of half the design size: touches must come out in design points.
+        TovaroRenderer.nativeInit(352, 528);
+        render(3);
+        TovaroRenderer.nativeTouchesBegin(1, 100f, 200f);
+        render(1);
+        TovaroRenderer.nativeTouchesMove(new int[] {1}, new float[] {110f}, new float[] {190f});
+        render(1);
+        TovaroRenderer.nativeTouchesEnd(1, 120f, 180f);
+        render(1);
+        TovaroRenderer.nativeTouchesBegin(2, 10f, 20f);
+        TovaroRenderer.nativeTouchesCancel(new int[] {2}, new float[] {12f}, new float[] {22f});
+        render(1);
+        check(TovaroRenderer.nativeKeyDown(TovaroRenderer.KEYCODE_BACK), "the back key is taken");
+        check(!TovaroRenderer.nativeKeyDown(24), "another key is left to the host");
+        render(1);
+        TovaroRenderer.nativeOnPause();
+        render(3);  // paused: no updates run
+        TovaroRenderer.nativeOnResume();
+        render(2);
+        TovaroRenderer.nativeInit(352, 528);  // the graphics context came back
+        render(1);
+
+        List<String> seen = Arrays.asList(nativeObservations());
+        List<String> calls = Tovaro.calls();
+
+        // Library to host: the calls arrived, with Chinese text intact both ways.
+        expectCall(calls, "GetVersionInfo()");
+        expectCall(calls, "KakaoLinkHadler(" + VERSION + ", " + NATIVE_TEXT + ")");
+        expectCall(calls, "IsNetworkConnection()");
+        expectCall(calls, "ShowProgressBar(true)");
+        expectCall(calls, "ShowWebViewAgreeHadler(true)");
+        expectCall(calls, "RegistOnGCM()");
+        expectCall(calls, "onSystemGc()");
+        expectCall(calls, "GetInternalPrivateGameDataDirectory()");
+        check(Tovaro.isProgressBarShown(), "the busy indicator is shown");
+
+        // Host to library: answers, defaults for what is missing, input and lifecycle, in order.
+        expectInOrder(seen,
+                "launched frame=352x528",
+                "GetVersionInfo found=yes value=" + VERSION,
+                "GetVersionInfo intact=yes",
+                "KakaoLinkHadler found=yes",
+                "IsAgreeCheckedOnSomeOtherHost found=no value=false",
+                "GetVersionInfo()Z found=no value=true",
+                "IsNetworkConnection found=yes value=false",
+                "ShowProgressBar found=yes",
+                "ShowWebViewAgreeHadler found=yes value=true",
+                "RegistOnGCM found=yes",
+                "GetGamePlatformUser found=no value=default",
+                "thread GetInternalPrivateGameDataDirectory found=yes value=" + dataDir,
+                "onSystemGc found=yes",
+                "touch began 1@(200,656)",
+                "touch moved 1@(220,676)",
+                "touch ended 1@(240,696)",
+                "touch began 2@(20,1016)",
+                "touch cancelled 2@(24,1012)",
+                "back key",
+                "background after 8 updates",
+                "foreground after 8 updates",
+                "context lost handler",
+                "notification event_come_to_foreground");
+
+        if (failures.isEmpty()) {
+            System.out.println("jvm host test: all checks passed (" + seen.size()
+                    + " observations, " + calls.size() + " host calls)");
+            System.exit(0);
+        }
+        System.out.println("observations:");
+        for (String line : seen) System.out.println("  " + line);
+        System.out.println("host calls:");
+        for (String call : calls) System.out.println("  " + call);
+        for (String failure : failures) System.out.println("FAILED: " + failure);
+        System.exit(1);
+    }
+
+    private static void render(int frames) {
+        for (int i = 0; i < frames; ++i) TovaroRenderer.nativeRender();
+    }
+
+    private static void check(boolean condition, String what) {
+        if (!condition) failures.add(what);
+    }
+
+    private static void expectCall(List<String> calls, String call) {
+        check(calls.contains(call), "the host saw " + call);
+    }
+
+    private static void expectInOrder(List<String> seen, String... expected) {
+        int at = 0;
+        for (String line : expected) {
+            int found = seen.subList(at, seen.size()).indexOf(line);
+            if (found < 0) {
+                failures.add("the library observed, in order: " + line);
+            } else {
+                at += found + 1;
+            }
+        }
+    }
+}
