@@ -1,0 +1,217 @@
+#include <json/json.h>
+
+#include <string>
+
+#include "Data/GameData.h"
+#include "Data/GameDataFile.h"
+#include "Data/Inventory.h"
+#include "Framework/GameManager.h"
+#include "Framework/GameStates.h"
+#include "Framework/MessageTexts.h"
+#include "data/RecordFixture.h"
+#include "engine/base/Log.h"
+#include "engine/base/StateDump.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+
+namespace records_test {
+namespace {
+
+const char* const kStateNames[] = {"ProducerLogoState", "LoadingState", "IntroState",
+                                   "TitleState",        "MainMenuState", "PlayState",
+                                   "PauseState",        "ResumeState",   "RestartState",
+                                   "GameOverState"};
+
+class GameManagerTest : public RecordTest {
+protected:
+    GameManager* Manager() { return GameManager::Instance(); }
+    engine::Director* Director() { return engine::Director::getInstance(); }
+};
+
+TEST_F(GameManagerTest, OneManagerWithItsRecordsReadAtOnce) {
+    GameManager* manager = GameManager::Instance();
+    EXPECT_EQ(GameManager::Instance(), manager);
+    EXPECT_NE(manager->GetGameDataFile(), nullptr);
+    EXPECT_NE(manager->GetItemInventory(), nullptr);
+    EXPECT_EQ(manager->GetGamePlatform(), nullptr);  // the online layer comes later
+    EXPECT_EQ(manager->GetGameState(), nullptr);
+    EXPECT_EQ(manager->GetPlayLayer(), nullptr);
+    EXPECT_EQ(manager->GetCurrentBGM(), "");
+    EXPECT_FALSE(manager->GetIsKeyBackClicked());
+    // The theme record was read (and written, on a first start) while the manager was built.
+    EXPECT_TRUE(engine::UserDefault::getInstance()->hasKey("theme0"));
+
+    manager->SetCurrentBGM("bgm_play.mp3");
+    manager->SetIsKeyBackClicked(true);
+    manager->SetUserPushNotificationId("push-1");
+    EXPECT_EQ(manager->GetCurrentBGM(), "bgm_play.mp3");
+    EXPECT_TRUE(manager->GetIsKeyBackClicked());
+    EXPECT_EQ(manager->GetUserPushNotificationId(), "push-1");
+
+    GameManager::ReleaseInstance();
+    EXPECT_FALSE(GameManager::HasInstance());
+}
+
+TEST_F(GameManagerTest, InitLoadsTheSaveFile) {
+    Manager()->GetGameDataFile()->GetGameData()->SetCoin(4321);
+    ASSERT_TRUE(Manager()->GetGameDataFile()->Save());
+    Restart();
+    EXPECT_EQ(Manager()->GetGameDataFile()->GetGameData()->GetCoin(), 4321);
+    EXPECT_EQ(ReadFile(DataPath("gameData.dat")).substr(0, 10), "{\n\"hash\":\"");
+}
+
+TEST_F(GameManagerTest, ChangeStateToTheCurrentStateDoesNothing) {
+    engine::LogCapture log;
+    Manager()->ChangeState(MainMenuState::Instance());
+    EXPECT_EQ(Manager()->GetGameState(), MainMenuState::Instance());
+    EXPECT_TRUE(log.contains("MainMenuLayer is not built yet"));
+    log.clear();
+    Manager()->ChangeState(MainMenuState::Instance());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(Director()->hasPendingScene());
+}
+
+TEST_F(GameManagerTest, SetStateNeverRunsInit) {
+    engine::LogCapture log;
+    for (const char* name : kStateNames) {
+        Manager()->SetState(GameStates::Find(name));
+        EXPECT_STREQ(GameStates::NameOf(Manager()->GetGameState()), name);
+    }
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(Director()->hasPendingScene());
+}
+
+TEST_F(GameManagerTest, EveryStateIsFoundByItsClassName) {
+    for (const char* name : kStateNames) {
+        GameState* state = GameStates::Find(name);
+        ASSERT_NE(state, nullptr) << name;
+        EXPECT_EQ(GameStates::Find(name), state) << name;  // one object per state
+        EXPECT_STREQ(GameStates::NameOf(state), name);
+    }
+    EXPECT_EQ(GameStates::Find("PlayLayer"), nullptr);
+    EXPECT_EQ(GameStates::Find(""), nullptr);
+    EXPECT_EQ(GameStates::NameOf(nullptr), nullptr);
+    EXPECT_EQ(GameStates::Find("PlayState"), PlayState::Instance());
+
+    // A released state is created anew.
+    PlayState::ReleaseInstance();
+    EXPECT_NE(GameStates::Find("PlayState"), nullptr);
+}
+
+TEST_F(GameManagerTest, PlayScreenStatesDriveTheLivePlayScreenOnly) {
+    engine::LogCapture log;
+    Manager()->ChangeState(PauseState::Instance());
+    Manager()->ChangeState(RestartState::Instance());
+    EXPECT_TRUE(log.contains("PauseState: no play screen is live"));
+    EXPECT_TRUE(log.contains("RestartState: no play screen is live"));
+
+    std::string calls;
+    PlayHooks hooks;
+    hooks.pushPause = [&] { calls += "pushPause "; };
+    hooks.popPause = [&](GameState* token) {
+        calls += std::string("popPause(") + GameStates::NameOf(token) + ") ";
+    };
+    hooks.restartGame = [&] { calls += "restartGame "; };
+    hooks.pushResult = [&] { calls += "pushResult "; };
+    Manager()->SetPlayHooks(hooks);
+    Manager()->ChangeState(PauseState::Instance());
+    Manager()->ChangeState(ResumeState::Instance());
+    Manager()->ChangeState(RestartState::Instance());
+    Manager()->ChangeState(GameOverState::Instance());
+    EXPECT_EQ(calls, "pushPause popPause(ResumeState) restartGame pushResult ");
+
+    // The play screen leaving takes its hooks with it.
+    Manager()->SetPlayLayer(nullptr);
+    calls.clear();
+    Manager()->ChangeState(PauseState::Instance());
+    EXPECT_EQ(calls, "");
+}
+
+TEST_F(GameManagerTest, ScreensFadeInHalfASecond) {
+    engine::Scene* first = engine::Scene::create();
+    GameStates::FadeToScene(first);  // nothing runs yet: the first scene starts at once
+    EXPECT_EQ(Director()->getRunningScene(), first);
+
+    engine::Scene* next = engine::Scene::create();
+    GameStates::FadeToScene(next);
+    frames(1);
+    auto* fade = dynamic_cast<engine::TransitionFade*>(Director()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getInScene(), next);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+    frames(40);
+    EXPECT_EQ(Director()->getRunningScene(), next);
+}
+
+TEST_F(GameManagerTest, TheStateDumpShowsTheRecords) {
+    Manager();
+    Json::Value dump = engine::StateDump::collect();
+    auto at = [&](const char* path) { return engine::StateDump::lookup(dump, path); };
+    EXPECT_EQ(at("gameData.coin").asInt64(), 1000);
+    EXPECT_EQ(at("gameData.inventoryLock.3").asBool(), true);
+    EXPECT_TRUE(at("settings.theme0").isString());
+    EXPECT_EQ(at("player.level").asInt(), 1);
+    EXPECT_EQ(at("player.exp").asInt(), 0);
+    EXPECT_FALSE(at("player.levelUp").asBool());
+    EXPECT_EQ(at("lives.count").asInt(), 5);
+    EXPECT_EQ(at("lives.secondsToNext").asDouble(), 0);
+    EXPECT_EQ(at("quests.level").asInt(), 1);
+    EXPECT_EQ(at("quests.items.length").asInt(), 15);
+    EXPECT_EQ(at("quests.items.0.index").asInt(), 0);
+    EXPECT_FALSE(at("quests.items.0.success").asBool());
+    EXPECT_EQ(at("stats.BestScore").asInt64(), 0);
+    EXPECT_EQ(at("inventory.count").asInt(), 0);
+    EXPECT_EQ(at("inventory.slots.length").asInt(), 4);
+    EXPECT_EQ(at("inventory.slots.0").asInt(), -1);
+    EXPECT_TRUE(at("state").isNull());
+
+    // Changes show at the next dump.
+    Manager()->ChangeState(MainMenuState::Instance());
+    LifeSystem::Instance()->SubLifeCnt();
+    engine::Clock::advance(100);
+    Item shield;
+    shield.SetCode(ITEM_ASHIELD);
+    Manager()->GetItemInventory()->AddItem(&shield);
+    Manager()->GetGameDataFile()->GetGameData()->AddCoin(5);
+    dump = engine::StateDump::collect();
+    EXPECT_EQ(at("state").asString(), "MainMenuState");
+    EXPECT_EQ(at("lives.count").asInt(), 4);
+    EXPECT_FLOAT_EQ(at("lives.secondsToNext").asFloat(), 200);
+    EXPECT_EQ(at("inventory.count").asInt(), 1);
+    EXPECT_EQ(at("inventory.slots.0").asInt(), 0);
+    EXPECT_EQ(at("gameData.coin").asInt64(), 1005);
+    EXPECT_TRUE(at("settings.lifeData").isString());
+
+    // The sections go with the manager.
+    GameManager::ReleaseInstance();
+    dump = engine::StateDump::collect();
+    EXPECT_FALSE(dump.isMember("gameData"));
+    EXPECT_FALSE(dump.isMember("state"));
+}
+
+TEST_F(GameManagerTest, ReleasingTheManagerReleasesTheRecords) {
+    LifeSystem::Instance()->SubLifeCnt();
+    QuestManager::Instance()->SetCurLevel(3);  // not saved
+    GameManager::ReleaseInstance();
+    // Fresh objects read from the store: the unsaved level is gone, the saved life count not.
+    EXPECT_EQ(QuestManager::Instance()->GetCurLevel(), 1);
+    EXPECT_EQ(LifeSystem::Instance()->GetLifeCnt(), 4);
+}
+
+TEST_F(GameManagerTest, TheSharedMessageTexts) {
+    EXPECT_EQ(MessageTexts::kCount, 23);
+    EXPECT_STREQ(MessageTexts::Get(0), "购买成功");
+    EXPECT_STREQ(MessageTexts::Get(3), "还需要%d个钻石。\n 是否购买？");
+    EXPECT_STREQ(MessageTexts::Get(17), "你确定要退出吗？");
+    EXPECT_STREQ(MessageTexts::Get(18), "网络出错！\n 请检查");
+    EXPECT_STREQ(MessageTexts::Get(22), "修改昵称将花费100钻石。\n是否修改？");
+    EXPECT_STREQ(MessageTexts::Get(23), "");
+    EXPECT_STREQ(MessageTexts::Get(-1), "");
+    char text[128];
+    std::snprintf(text, sizeof text, MessageTexts::Get(4), 10, 5000);
+    EXPECT_STREQ(text, "使用10个钻石换取5000金币，你要兑换吗？");
+}
+
+}  // namespace
+}  // namespace records_test
