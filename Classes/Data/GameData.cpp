@@ -13,9 +13,9 @@ namespace {
 
 // First-start values of the record.
 constexpr int kDefaultVersion = 1;
-constexpr long long kDefaultTopaz = 10;    // gems
-constexpr long long kDefaultCoin = 1000;   // coins
-constexpr float kDefaultVolume = 0.5f;     // 0..1
+constexpr long long kDefaultTopaz = 10;   // gems
+constexpr long long kDefaultCoin = 1000;  // coins
+constexpr float kDefaultVolume = 0.5f;    // 0..1
 constexpr bool kDefaultSlotLocks[GameData::kSlotCount] = {false, false, false, true};
 
 // The quests that count coins gained, reported in this order.
@@ -28,8 +28,12 @@ int QuestValue(long long amount) {
     return static_cast<int>(amount);
 }
 
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 }  // namespace
 
@@ -50,7 +54,8 @@ void GameData::Init() {
     soundVolume_ = kDefaultVolume;
     vibration_ = true;
     isFirstInstall_ = true;
-    for (int i = 0; i < kSlotCount; ++i) inventoryLock_[i] = kDefaultSlotLocks[i];
+    for (int i = 0; i < kSlotCount; ++i)
+        inventoryLock_[i] = kDefaultSlotLocks[i];
     highScore_ = 0;
     isReviewReward_ = false;
 }
@@ -68,7 +73,8 @@ void GameData::Serialize(Json::Value& root) {
     root["vibration"] = vibration_;
     root["isFirstInstall"] = isFirstInstall_;
     Json::Value locks(Json::arrayValue);
-    for (bool locked : inventoryLock_) locks.append(locked);
+    for (bool locked : inventoryLock_)
+        locks.append(locked);
     root["inventoryLock"] = locks;
     root["highScore"] = Json::Int64(highScore_);
     root["isReviewReward"] = isReviewReward_;
@@ -100,8 +106,8 @@ void GameData::Deserialize(Json::Value& root) {
 
 void GameData::SetLanguage(std::string language) {
     if (!IsPlainLanguageCode(language)) {
-        engine::log("GameData: \"%s\" is not a plain language code; using \"%s\"",
-                    language.c_str(), kDefaultLanguage);
+        engine::log("GameData: \"%s\" is not a plain language code; using \"%s\"", language.c_str(),
+                    kDefaultLanguage);
         language = kDefaultLanguage;
     }
     language_ = language;
@@ -109,7 +115,8 @@ void GameData::SetLanguage(std::string language) {
 
 bool GameData::IsPlainLanguageCode(const std::string& code) {
     size_t letters = 0;
-    while (letters < code.size() && IsLower(code[letters])) ++letters;
+    while (letters < code.size() && IsLower(code[letters]))
+        ++letters;
     if (letters < 2 || letters > 3) return false;
     if (letters == code.size()) return true;
     return code.size() == letters + 3 && code[letters] == '_' && IsUpper(code[letters + 1]) &&
@@ -168,6 +175,10 @@ void GameData::SubCoin(long long amount) {
     RefreshCoin();
 }
 
-void GameData::RefreshTopaz() { GameManager::Instance()->UpdateMainMenuTopaz(); }
+void GameData::RefreshTopaz() {
+    GameManager::Instance()->UpdateMainMenuTopaz();
+}
 
-void GameData::RefreshCoin() { GameManager::Instance()->UpdateMainMenuCoin(); }
+void GameData::RefreshCoin() {
+    GameManager::Instance()->UpdateMainMenuCoin();
+}

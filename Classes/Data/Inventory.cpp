@@ -3,7 +3,8 @@
 #include "engine/base/Log.h"
 
 Inventory::Inventory() {
-    for (Item& item : items_) item.SetCode(ITEM_NONE);
+    for (Item& item : items_)
+        item.SetCode(ITEM_NONE);
 }
 
 Item* Inventory::GetItem(int slot) {

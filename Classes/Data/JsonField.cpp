@@ -11,14 +11,21 @@ const Json::Value kNull;
 
 const char* TypeName(const Json::Value& v) {
     switch (v.type()) {
-        case Json::nullValue: return "null";
+        case Json::nullValue:
+            return "null";
         case Json::intValue:
-        case Json::uintValue: return "an integer";
-        case Json::realValue: return "a real";
-        case Json::stringValue: return "a string";
-        case Json::booleanValue: return "a boolean";
-        case Json::arrayValue: return "an array";
-        case Json::objectValue: return "an object";
+        case Json::uintValue:
+            return "an integer";
+        case Json::realValue:
+            return "a real";
+        case Json::stringValue:
+            return "a string";
+        case Json::booleanValue:
+            return "a boolean";
+        case Json::arrayValue:
+            return "an array";
+        case Json::objectValue:
+            return "an object";
     }
     return "a value";
 }
@@ -92,7 +99,8 @@ bool JsonField::GetBoolAt(const Json::Value& array, unsigned index, bool fallbac
     if (!array.isArray() || index >= array.size()) return fallback;
     const Json::Value& v = array[index];
     if (v.isBool() || v.isNumeric()) return v.asBool();
-    if (!v.isNull()) engine::log("JsonField: element %u holds %s, not a boolean; using its default",
-                                 index, TypeName(v));
+    if (!v.isNull())
+        engine::log("JsonField: element %u holds %s, not a boolean; using its default", index,
+                    TypeName(v));
     return fallback;
 }

@@ -7,7 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 
-LevelJsonData::LevelJsonData() { ReadData(); }
+LevelJsonData::LevelJsonData() {
+    ReadData();
+}
 
 void LevelJsonData::Serialize(Json::Value& /*root*/) {}
 

@@ -74,7 +74,9 @@ void LifeSystem::Deserialize(Json::Value& root) {
     }
 }
 
-double LifeSystem::Now() { return Utility::GetTickCount() * 0.001; }
+double LifeSystem::Now() {
+    return Utility::GetTickCount() * 0.001;
+}
 
 double LifeSystem::Waited(double now) const {
     return now + kReferenceOffset - lifeCnt_ * kSecondsPerLife - lifeAddTime_;
@@ -149,6 +151,10 @@ void LifeSystem::RefreshLifeBar() {
         GameManager::Instance()->RunLifeBarTimer();
 }
 
-void LifeSystem::SaveData() { RecordStore::Save(this, kRecordKey); }
+void LifeSystem::SaveData() {
+    RecordStore::Save(this, kRecordKey);
+}
 
-void LifeSystem::ReadData() { RecordStore::Read(this, kRecordKey); }
+void LifeSystem::ReadData() {
+    RecordStore::Read(this, kRecordKey);
+}

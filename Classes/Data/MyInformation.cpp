@@ -38,10 +38,9 @@ const char* const kUpgradeLevelKeys[4] = {"UpgradeBlockLevel_1", "UpgradeBlockLe
                                           "UpgradeBlockLevel_3", "UpgradeBlockLevel_4"};
 const char* const kUseLevelKeys[4] = {"UseBlockLevel_1", "UseBlockLevel_2", "UseBlockLevel_3",
                                       "UseBlockLevel_4"};
-const char* const kUseItemKeys[8] = {"UseItem_Shield",     "UseItem_DoubleEffect",
-                                     "UseItem_UnPhysics",  "UseItem_HappyBoost",
-                                     "UseItem_EasyCombo",  "UseItem_Time",
-                                     "UseItem_DoubleUp",   "UseItem_ArrayPlus"};
+const char* const kUseItemKeys[8] = {
+    "UseItem_Shield",    "UseItem_DoubleEffect", "UseItem_UnPhysics", "UseItem_HappyBoost",
+    "UseItem_EasyCombo", "UseItem_Time",         "UseItem_DoubleUp",  "UseItem_ArrayPlus"};
 
 }  // namespace
 
@@ -55,7 +54,9 @@ void MyInformation::ReleaseInstance() {
     gMyInformation = nullptr;
 }
 
-MyInformation::MyInformation() { ReadData(); }
+MyInformation::MyInformation() {
+    ReadData();
+}
 
 void MyInformation::Serialize(Json::Value& root) {
     root["UserId"] = userId_;
@@ -66,12 +67,15 @@ void MyInformation::Serialize(Json::Value& root) {
     root["BestCombo"] = bestCombo_;
     root["AllMatchBlock"] = Json::Int64(allMatchBlock_);
     root["AllGainCoin"] = Json::Int64(allGainCoin_);
-    for (int i = 0; i < 4; ++i) root[kUpgradeLevelKeys[i]] = Json::Int64(upgradeBlockLevel_[i]);
+    for (int i = 0; i < 4; ++i)
+        root[kUpgradeLevelKeys[i]] = Json::Int64(upgradeBlockLevel_[i]);
     root["UpgradeBlockCupCake"] = Json::Int64(upgradeBlockCupCake_);
     root["UpgradeBlockPhase_1"] = Json::Int64(upgradeBlockPhase_1_);
     root["UpgradeBlockTime"] = Json::Int64(upgradeBlockTime_);
-    for (int i = 0; i < 4; ++i) root[kUseLevelKeys[i]] = Json::Int64(useBlockLevel_[i]);
-    for (int i = 0; i < 8; ++i) root[kUseItemKeys[i]] = Json::Int64(useItem_[i]);
+    for (int i = 0; i < 4; ++i)
+        root[kUseLevelKeys[i]] = Json::Int64(useBlockLevel_[i]);
+    for (int i = 0; i < 8; ++i)
+        root[kUseItemKeys[i]] = Json::Int64(useItem_[i]);
 }
 
 void MyInformation::Deserialize(Json::Value& root) {
@@ -97,11 +101,17 @@ void MyInformation::Deserialize(Json::Value& root) {
         useItem_[i] = JsonField::GetInt64(root, kUseItemKeys[i], useItem_[i]);
 }
 
-void MyInformation::SaveData() { RecordStore::Save(this, kRecordKey); }
+void MyInformation::SaveData() {
+    RecordStore::Save(this, kRecordKey);
+}
 
-void MyInformation::ReadData() { RecordStore::Read(this, kRecordKey); }
+void MyInformation::ReadData() {
+    RecordStore::Read(this, kRecordKey);
+}
 
-void MyInformation::AddAllGainCoin(long long coins) { Count(allGainCoin_, coins, kCounterCap); }
+void MyInformation::AddAllGainCoin(long long coins) {
+    Count(allGainCoin_, coins, kCounterCap);
+}
 
 void MyInformation::SetInformation(int what, const PlayInformation& play) {
     if (what >= kUpgradeBlockAddedFirst && what < kUpgradeBlockAddedFirst + 4) {
@@ -117,18 +127,32 @@ void MyInformation::SetInformation(int what, const PlayInformation& play) {
         return;
     }
     switch (what) {
-        case kPlaySecond: Count(allPlayTime_, 1, kAllPlayTimeCap); break;
-        case kGameStarted: Count(allPlayGame_, 1, kCounterCap); break;
-        case kAnimalsSatisfied: Count(allSatisfactionAnimal_, play.satisfiedCount, kCounterCap); break;
+        case kPlaySecond:
+            Count(allPlayTime_, 1, kAllPlayTimeCap);
+            break;
+        case kGameStarted:
+            Count(allPlayGame_, 1, kCounterCap);
+            break;
+        case kAnimalsSatisfied:
+            Count(allSatisfactionAnimal_, play.satisfiedCount, kCounterCap);
+            break;
         case kCombo:
             bestCombo_ = bestCombo_ > kBestComboCap - 1
                              ? kBestComboCap
                              : std::min(std::max(bestCombo_, play.comboCount), kBestComboCap);
             break;
-        case kMatchBlock: Count(allMatchBlock_, 1, kCounterCap); break;
-        case kItemBlockAddedFirst: Count(upgradeBlockCupCake_, 1, kCounterCap); break;
-        case kItemBlockAddedFirst + 1: Count(upgradeBlockPhase_1_, 1, kCounterCap); break;
-        case kItemBlockAddedFirst + 2: Count(upgradeBlockTime_, 1, kCounterCap); break;
+        case kMatchBlock:
+            Count(allMatchBlock_, 1, kCounterCap);
+            break;
+        case kItemBlockAddedFirst:
+            Count(upgradeBlockCupCake_, 1, kCounterCap);
+            break;
+        case kItemBlockAddedFirst + 1:
+            Count(upgradeBlockPhase_1_, 1, kCounterCap);
+            break;
+        case kItemBlockAddedFirst + 2:
+            Count(upgradeBlockTime_, 1, kCounterCap);
+            break;
         case kGameEnded: {
             // The game's high score is taken whole, within the statistic's cap (a score above
             // the 32-bit range must not turn into another number).
@@ -139,6 +163,7 @@ void MyInformation::SetInformation(int what, const PlayInformation& play) {
             GameManager::Instance()->GetGameDataFile()->GetGameData()->SetHighScore(best);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }

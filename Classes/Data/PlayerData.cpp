@@ -18,7 +18,8 @@ constexpr int kRefillLivesAtMost = 4;
 
 double PowerOfTen(int exponent) {
     double value = 1;
-    for (int i = 0; i < exponent; ++i) value *= 10;
+    for (int i = 0; i < exponent; ++i)
+        value *= 10;
     return value;
 }
 
@@ -63,11 +64,17 @@ void PlayerData::Deserialize(Json::Value& root) {
     forceUnlockCount_ = std::max(0, store->getIntegerForKey(kForceUnlockCountKey, 0));
 }
 
-void PlayerData::ReadData() { RecordStore::Read(this, kRecordKey); }
+void PlayerData::ReadData() {
+    RecordStore::Read(this, kRecordKey);
+}
 
-void PlayerData::SaveData() { RecordStore::Save(this, kRecordKey); }
+void PlayerData::SaveData() {
+    RecordStore::Save(this, kRecordKey);
+}
 
-std::string PlayerData::GetPlayerLevelText() const { return std::to_string(playerLevel_); }
+std::string PlayerData::GetPlayerLevelText() const {
+    return std::to_string(playerLevel_);
+}
 
 void PlayerData::SetPlayerExp(int exp) {
     playerExp_ = exp;

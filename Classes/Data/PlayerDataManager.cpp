@@ -14,7 +14,7 @@ struct ExpStep {
 constexpr ExpStep kExpSteps[] = {{100000, 100}, {250000, 150}, {400000, 250}};
 constexpr int kTopExp = 350;  // above the last step
 
-constexpr double kItemBonusPerItem = 0.05;    // of the score
+constexpr double kItemBonusPerItem = 0.05;     // of the score
 constexpr double kLevelBonusPerLevel = 0.005;  // of the score
 
 // Converting a float at or beyond 2^63 to an integer is undefined: such a total is the largest.

@@ -18,7 +18,9 @@ namespace {
 // spelling is the stored one.
 constexpr const char* kEntryNameFormat = "theme%d_quset_%02d";
 
-int CurrentTheme() { return ThemeData::Instance()->GetCurTheme(); }
+int CurrentTheme() {
+    return ThemeData::Instance()->GetCurTheme();
+}
 
 }  // namespace
 
@@ -107,7 +109,9 @@ void QuestData::AddQuestCompleteCnt(int i, std::vector<int>& values) {
     }
 }
 
-bool QuestData::IsCumulative(int i) const { return QuestInformation::Instance()->IsCumulative(i); }
+bool QuestData::IsCumulative(int i) const {
+    return QuestInformation::Instance()->IsCumulative(i);
+}
 
 std::vector<int> QuestData::GetQuestCompleteMaxCnt(int i) const {
     return QuestInformation::Instance()->GetCompleteMaxCnt(i);
@@ -117,7 +121,9 @@ int QuestData::GetQuestCumulativeMaxCnt(int i) const {
     return QuestInformation::Instance()->GetCumulativeMaxCnt(i);
 }
 
-int QuestData::GetQuestLevel(int i) const { return QuestInformation::Instance()->GetQuestLevel(i); }
+int QuestData::GetQuestLevel(int i) const {
+    return QuestInformation::Instance()->GetQuestLevel(i);
+}
 
 void QuestData::SaveData() {
     const int theme = CurrentTheme();
@@ -125,4 +131,6 @@ void QuestData::SaveData() {
     RecordStore::Save(this, GetQuestKey(theme));
 }
 
-void QuestData::ReadData() { RecordStore::Read(this, GetQuestKey(CurrentTheme())); }
+void QuestData::ReadData() {
+    RecordStore::Read(this, GetQuestKey(CurrentTheme()));
+}

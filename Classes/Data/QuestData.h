@@ -8,9 +8,9 @@
 
 /// The progress of one quest.
 struct _QuestSaveData {
-    bool isSuccess = false;          ///< every condition met (or passed with coins)
-    bool isRewardCompleted = false;  ///< the reward was claimed
-    int cntCumulative = 0;           ///< times a cumulative quest's conditions were met
+    bool isSuccess = false;             ///< every condition met (or passed with coins)
+    bool isRewardCompleted = false;     ///< the reward was claimed
+    int cntCumulative = 0;              ///< times a cumulative quest's conditions were met
     std::vector<int> cntQuestComplete;  ///< one counter per condition once used; empty = zeros
 };
 

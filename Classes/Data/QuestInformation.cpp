@@ -81,10 +81,12 @@ void QuestInformation::setCompleteMaxCnt(int n, char* text, std::vector<int>& ou
         out.push_back(std::atoi(token.c_str()));
     }
     if (static_cast<int>(out.size()) < n)
-        engine::log("QuestInformation: the targets \"%s\" hold fewer than %d numbers; the rest "
-                    "are 0",
-                    source.c_str(), n);
-    while (static_cast<int>(out.size()) < n) out.push_back(0);
+        engine::log(
+            "QuestInformation: the targets \"%s\" hold fewer than %d numbers; the rest "
+            "are 0",
+            source.c_str(), n);
+    while (static_cast<int>(out.size()) < n)
+        out.push_back(0);
 }
 
 const _QuestInfo& QuestInformation::Find(int i) const {

@@ -12,7 +12,9 @@ namespace {
 
 QuestManager* gQuestManager = nullptr;
 
-GameData* Record() { return GameManager::Instance()->GetGameDataFile()->GetGameData(); }
+GameData* Record() {
+    return GameManager::Instance()->GetGameDataFile()->GetGameData();
+}
 
 }  // namespace
 

@@ -26,7 +26,9 @@ ThemeData::ThemeData() {
     }
 }
 
-void ThemeData::Serialize(Json::Value& root) { root["isRelease"] = isRelease_; }
+void ThemeData::Serialize(Json::Value& root) {
+    root["isRelease"] = isRelease_;
+}
 
 void ThemeData::Deserialize(Json::Value& root) {
     isRelease_ = JsonField::GetBool(root, "isRelease", false);
@@ -45,7 +47,9 @@ void ThemeData::ReadData(_themeKey key) {
     RecordStore::Read(this, GetThemeKeyName(key));
 }
 
-void ThemeData::SaveData(_themeKey key) { RecordStore::Save(this, GetThemeKeyName(key)); }
+void ThemeData::SaveData(_themeKey key) {
+    RecordStore::Save(this, GetThemeKeyName(key));
+}
 
 bool ThemeData::IsThemeLock(_themeKey key) {
     ReadData(key);

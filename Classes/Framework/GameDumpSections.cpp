@@ -25,7 +25,9 @@ Json::Value GameDataSection() {
     return value;
 }
 
-Json::Value SettingsSection() { return engine::UserDefault::getInstance()->values(); }
+Json::Value SettingsSection() {
+    return engine::UserDefault::getInstance()->values();
+}
 
 Json::Value PlayerSection() {
     PlayerDataManager* player = PlayerDataManager::Instance();
@@ -57,7 +59,8 @@ Json::Value QuestsSection() {
         item["success"] = quests->IsSuccess(i);
         item["rewarded"] = quests->IsRewardCompleted(i);
         Json::Value counters(Json::arrayValue);
-        for (int counter : quests->GetQuestCompleteCnt(i)) counters.append(counter);
+        for (int counter : quests->GetQuestCompleteCnt(i))
+            counters.append(counter);
         item["counters"] = counters;
         item["cumulative"] = quests->GetCumulativeCnt(i);
         items.append(item);
@@ -104,5 +107,6 @@ void GameDumpSections::Register() {
 }
 
 void GameDumpSections::Remove() {
-    for (const char* key : kSectionKeys) engine::StateDump::removeSection(key);
+    for (const char* key : kSectionKeys)
+        engine::StateDump::removeSection(key);
 }

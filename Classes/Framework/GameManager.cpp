@@ -11,11 +11,7 @@
 #include "Data/ThemeData.h"
 #include "Framework/GameDumpSections.h"
 #include "Framework/GameStates.h"
-
-#if __has_include("engine/host/HostBridge.h")
 #include "engine/host/HostBridge.h"
-#define TOVARO_HAS_HOST_BRIDGE 1
-#endif
 
 namespace {
 
@@ -23,6 +19,8 @@ GameManager* gGameManager = nullptr;
 
 // The save file's name inside the data directory.
 constexpr const char* kSaveFileName = "gameData.dat";
+// The host method that hides the host's web view.
+constexpr const char* kHideWebViewMethod = "HideWebView";
 
 }  // namespace
 
@@ -36,7 +34,9 @@ void GameManager::ReleaseInstance() {
     gGameManager = nullptr;
 }
 
-bool GameManager::HasInstance() { return gGameManager != nullptr; }
+bool GameManager::HasInstance() {
+    return gGameManager != nullptr;
+}
 
 GameManager::GameManager() {
     // The records below reach the manager through Instance() while they are built.
@@ -116,9 +116,7 @@ void GameManager::SetLifeSystemLayer(LifeSystemLayer* layer) {
 }
 
 void GameManager::HideWebView() {
-#ifdef TOVARO_HAS_HOST_BRIDGE
-    engine::HostBridge::callStaticVoid("HideWebView");
-#endif
+    engine::HostBridge::callStaticVoid(kHideWebViewMethod);
 }
 
 void GameManager::UpdateMainMenuTopaz() {

@@ -30,11 +30,11 @@ struct LifeBarHooks {
 
 /// What the live play screen does for the states and the records; installed when it registers.
 struct PlayHooks {
-    std::function<void()> pushPause;                       ///< opens the pause pop-up
-    std::function<void(GameState*)> popPause;              ///< closes it, the state as token
-    std::function<void()> restartGame;                     ///< starts the next game
-    std::function<void()> pushResult;                      ///< opens the result pop-up
-    std::function<void(const std::string&)> showQuestNoti; ///< queues an in-game quest notice
+    std::function<void()> pushPause;                        ///< opens the pause pop-up
+    std::function<void(GameState*)> popPause;               ///< closes it, the state as token
+    std::function<void()> restartGame;                      ///< starts the next game
+    std::function<void()> pushResult;                       ///< opens the result pop-up
+    std::function<void(const std::string&)> showQuestNoti;  ///< queues an in-game quest notice
 };
 
 /// The hub every screen reaches through Instance(): it owns the save file and the equipped-item

@@ -17,7 +17,9 @@ State*& Slot() {
 
 // A screen state whose screen class is not in the game yet: it says so. Once the screen exists,
 // its state's Init() becomes GameStates::FadeToScene(<Screen>::scene()).
-void ScreenNotBuilt(const char* screen) { engine::log("%s is not built yet", screen); }
+void ScreenNotBuilt(const char* screen) {
+    engine::log("%s is not built yet", screen);
+}
 
 // A play-screen state does nothing unless a play screen is live (it installs these hooks).
 void NoPlayScreen(const char* state) {
@@ -46,11 +48,16 @@ constexpr NamedState Entry(const char* name) {
 }
 
 const NamedState kStates[] = {
-    Entry<ProducerLogoState>("ProducerLogoState"), Entry<LoadingState>("LoadingState"),
-    Entry<IntroState>("IntroState"),               Entry<TitleState>("TitleState"),
-    Entry<MainMenuState>("MainMenuState"),         Entry<PlayState>("PlayState"),
-    Entry<PauseState>("PauseState"),               Entry<ResumeState>("ResumeState"),
-    Entry<RestartState>("RestartState"),           Entry<GameOverState>("GameOverState"),
+    Entry<ProducerLogoState>("ProducerLogoState"),
+    Entry<LoadingState>("LoadingState"),
+    Entry<IntroState>("IntroState"),
+    Entry<TitleState>("TitleState"),
+    Entry<MainMenuState>("MainMenuState"),
+    Entry<PlayState>("PlayState"),
+    Entry<PauseState>("PauseState"),
+    Entry<ResumeState>("ResumeState"),
+    Entry<RestartState>("RestartState"),
+    Entry<GameOverState>("GameOverState"),
 };
 
 }  // namespace
@@ -80,12 +87,24 @@ TOVARO_STATE_SINGLETON(GameOverState)
 
 #undef TOVARO_STATE_SINGLETON
 
-void ProducerLogoState::Init() { ScreenNotBuilt("ProducerLogoLayer"); }
-void LoadingState::Init() { ScreenNotBuilt("LoadingLayer"); }
-void IntroState::Init() { ScreenNotBuilt("IntroLayer"); }
-void TitleState::Init() { ScreenNotBuilt("TitleLayer"); }
-void MainMenuState::Init() { ScreenNotBuilt("MainMenuLayer"); }
-void PlayState::Init() { ScreenNotBuilt("PlayLayer"); }
+void ProducerLogoState::Init() {
+    ScreenNotBuilt("ProducerLogoLayer");
+}
+void LoadingState::Init() {
+    ScreenNotBuilt("LoadingLayer");
+}
+void IntroState::Init() {
+    ScreenNotBuilt("IntroLayer");
+}
+void TitleState::Init() {
+    ScreenNotBuilt("TitleLayer");
+}
+void MainMenuState::Init() {
+    ScreenNotBuilt("MainMenuLayer");
+}
+void PlayState::Init() {
+    ScreenNotBuilt("PlayLayer");
+}
 
 void PauseState::Init() {
     const PlayHooks& play = GameManager::Instance()->GetPlayHooks();

@@ -7,13 +7,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-
-// The host bridge is being added to the engine; until its header is in the tree every host call
-// answers "not found", which is what a host without the method gives.
-#if __has_include("engine/host/HostBridge.h")
 #include "engine/host/HostBridge.h"
-#define TOVARO_HAS_HOST_BRIDGE 1
-#endif
 
 namespace {
 
@@ -25,25 +19,6 @@ constexpr const char* kProgressMethod = "ShowProgressBar";
 constexpr int kNameOk = 0;
 constexpr int kNameTooShort = 2;
 constexpr int kNameHasSpace = 5;
-
-bool CallHostString(const char* method, std::string* out) {
-#ifdef TOVARO_HAS_HOST_BRIDGE
-    return engine::HostBridge::callStaticString(method, out);
-#else
-    (void)method;
-    (void)out;
-    return false;
-#endif
-}
-
-void CallHostVoidBool(const char* method, bool value) {
-#ifdef TOVARO_HAS_HOST_BRIDGE
-    engine::HostBridge::callStaticVoidBool(method, value);
-#else
-    (void)method;
-    (void)value;
-#endif
-}
 
 }  // namespace
 
@@ -102,14 +77,16 @@ int Utility::CheckFilterName(const char* name, int minLength, int maxLength) {
 
 std::string Utility::GetGameDataDirectory(std::string hostMethod) {
     std::string directory;
-    if (!CallHostString(hostMethod.c_str(), &directory)) return std::string();
+    if (!engine::HostBridge::callStaticString(hostMethod.c_str(), &directory)) return std::string();
     return directory + "/";
 }
 
 std::string Utility::GetVersionInfo() {
     std::string version;
-    if (!CallHostString(kVersionMethod, &version)) return std::string();
+    if (!engine::HostBridge::callStaticString(kVersionMethod, &version)) return std::string();
     return version;
 }
 
-void Utility::ShowProgress(bool show) { CallHostVoidBool(kProgressMethod, show); }
+void Utility::ShowProgress(bool show) {
+    engine::HostBridge::callStaticVoidBool(kProgressMethod, show);
+}

@@ -87,7 +87,8 @@ void ChangeEverything(GameData* d) {
     d->SetSoundVolume(0.75f);
     d->SetVibration(false);
     d->SetFirstInstall(false);
-    for (int slot = 0; slot < 4; ++slot) d->SetInventoryLock(slot, slot % 2 == 0);
+    for (int slot = 0; slot < 4; ++slot)
+        d->SetInventoryLock(slot, slot % 2 == 0);
     d->SetHighScore(9876543210LL);
 }
 
@@ -132,7 +133,8 @@ TEST_F(GameDataFileTest, SaveThenLoadRestoresEveryMember) {
     EXPECT_EQ(d->GetSoundVolume(), 0.75f);
     EXPECT_FALSE(d->GetVibration());
     EXPECT_FALSE(d->IsFirstInstall());
-    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(d->GetInventoryLock(slot), slot % 2 == 0);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(d->GetInventoryLock(slot), slot % 2 == 0);
     EXPECT_EQ(d->GetHighScore(), 9876543210LL);
     // Saving the loaded record again writes the same bytes.
     ASSERT_TRUE(reloaded.Save());
@@ -161,7 +163,8 @@ TEST_F(GameDataFileTest, AReformattedRecordWithTheSameValuesIsAccepted) {
     // The same members, compact, in another order, with a comment.
     const std::string data =
         "{\"vibration\":false,\"version\":7,\"topaz\":123456789012, /* gems */\n"
-        "\"soundVolume\":0.75,\"sound\":false,\"readLicense\":true,\"musicVolume\":0.30000001192092896,"
+        "\"soundVolume\":0.75,\"sound\":false,\"readLicense\":true,\"musicVolume\":0."
+        "30000001192092896,"
         "\"music\":false,\"language\":\"zh_CN\",\"isReviewReward\":false,\"isFirstInstall\":false,"
         "\"inventoryLock\":[true,false,true,false],\"highScore\":9876543210,\"coin\":-42}";
     WriteFile(SavePath(), FileFor(hash, data));
@@ -187,8 +190,8 @@ TEST_F(GameDataFileTest, AFileThatIsNotJsonLeavesTheRecordAndFails) {
 
 TEST_F(GameDataFileTest, SlotLocksReadAtMostFourAndKeepTheRest) {
     struct Case {
-        const char* locks;         // the stored array
-        bool expected[4];          // the slot locks after loading
+        const char* locks;  // the stored array
+        bool expected[4];   // the slot locks after loading
     };
     const Case cases[] = {
         {"[true, true, true, false, true, true]", {true, true, true, false}},
@@ -252,10 +255,10 @@ TEST_F(GameDataFileTest, OnlyAPlainLanguageCodeReachesAssetPaths) {
         bool plain;
     };
     const Case cases[] = {
-        {"en", true},        {"kor", true},   {"zh_CN", true},      {"pt_BR", true},
-        {"e", false},        {"engl", false}, {"EN", false},        {"zh_cn", false},
-        {"zh-CN", false},    {"zh_CNX", false}, {"", false},        {"../../etc", false},
-        {"en/../../x", false}, {"en\n", false}, {"%s%s", false},
+        {"en", true},          {"kor", true},     {"zh_CN", true}, {"pt_BR", true},
+        {"e", false},          {"engl", false},   {"EN", false},   {"zh_cn", false},
+        {"zh-CN", false},      {"zh_CNX", false}, {"", false},     {"../../etc", false},
+        {"en/../../x", false}, {"en\n", false},   {"%s%s", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameData::IsPlainLanguageCode(c.code), c.plain) << c.code;

@@ -19,7 +19,8 @@ TEST(InventoryTest, StartsEmpty) {
     Inventory inventory;
     EXPECT_EQ(inventory.GetItemCount(), 0);
     EXPECT_EQ(inventory.GetEmptyIndex(), 0);
-    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(inventory.GetItem(slot)->GetCode(), ITEM_NONE);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(inventory.GetItem(slot)->GetCode(), ITEM_NONE);
     EXPECT_EQ(inventory.GetItem(4), nullptr);
     EXPECT_EQ(inventory.FindItem(ITEM_TIME30), nullptr);
 }
@@ -64,10 +65,10 @@ TEST(InventoryTest, ItemsOpenEveryTwoLevelsOrByForceUnlock) {
         bool open;
     };
     const Case cases[] = {
-        {ITEM_ASHIELD, 1, false, true},      {ITEM_DOUBLEFF, 1, false, false},
-        {ITEM_DOUBLEFF, 1, true, true},      {ITEM_PHYFREE, 5, false, true},
+        {ITEM_ASHIELD, 1, false, true},       {ITEM_DOUBLEFF, 1, false, false},
+        {ITEM_DOUBLEFF, 1, true, true},       {ITEM_PHYFREE, 5, false, true},
         {ITEM_HAPPYBOOSTER, 5, false, false}, {ITEM_ARRPLUS, 14, false, true},
-        {ITEM_NONE, 30, true, false},        {8, 30, true, false},
+        {ITEM_NONE, 30, true, false},         {8, 30, true, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsItemOpen(c.code, c.level, c.forced), c.open) << c.code << " at " << c.level;
@@ -95,7 +96,8 @@ TEST_F(SlotTest, ANewPlayerUsesThreeSlotsAndFourAfterUnlockingTheLast) {
     GameData* data = GameManager::Instance()->GetGameDataFile()->GetGameData();
     auto usable = [&] {
         int n = 0;
-        for (int slot = 0; slot < 4; ++slot) n += data->GetInventoryLock(slot) ? 0 : 1;
+        for (int slot = 0; slot < 4; ++slot)
+            n += data->GetInventoryLock(slot) ? 0 : 1;
         return n;
     };
     EXPECT_EQ(usable(), 3);

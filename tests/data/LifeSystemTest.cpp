@@ -28,8 +28,9 @@ protected:
 TEST_F(LifeSystemTest, AFirstStartHasFiveLives) {
     EXPECT_EQ(Lives()->GetLifeCnt(), 5);
     EXPECT_EQ(Lives()->GetLifeAddTime(), 0);
-    EXPECT_NE(engine::UserDefault::getInstance()->getStringForKey("lifeData").find("\"lifeCnt\" : 5"),
-              std::string::npos);
+    EXPECT_NE(
+        engine::UserDefault::getInstance()->getStringForKey("lifeData").find("\"lifeCnt\" : 5"),
+        std::string::npos);
 }
 
 TEST_F(LifeSystemTest, OneGameFromFiveLivesRegeneratesInThreeHundredSeconds) {
@@ -54,13 +55,15 @@ TEST_F(LifeSystemTest, TwoGamesBackToBackTakeSixHundredSeconds) {
 }
 
 TEST_F(LifeSystemTest, LivesRegenerateWhileTheGameIsClosed) {
-    for (int i = 0; i < 3; ++i) Lives()->SubLifeCnt();
+    for (int i = 0; i < 3; ++i)
+        Lives()->SubLifeCnt();
     ASSERT_EQ(Lives()->GetLifeCnt(), 2);
     ReopenAfter(900);
     EXPECT_EQ(Lives()->GetLifeCnt(), 5);
 
     // Part of the way: from 2 lives, 700 s is two lives and 100 s towards the fifth.
-    for (int i = 0; i < 3; ++i) Lives()->SubLifeCnt();
+    for (int i = 0; i < 3; ++i)
+        Lives()->SubLifeCnt();
     ReopenAfter(700);
     EXPECT_EQ(Lives()->GetLifeCnt(), 4);
     EXPECT_FLOAT_EQ(Lives()->GetLifeTime(), 200);
@@ -85,7 +88,8 @@ TEST_F(LifeSystemTest, AddedLivesKeepTheTimeAlreadyWaited) {
 }
 
 TEST_F(LifeSystemTest, WithNoLivesAGameCannotStart) {
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Lives()->SubLifeCnt());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Lives()->SubLifeCnt());
     EXPECT_FALSE(Lives()->SubLifeCnt());
     EXPECT_EQ(Lives()->GetLifeCnt(), 0);
 }

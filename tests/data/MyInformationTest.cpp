@@ -53,13 +53,15 @@ TEST_F(MyInformationTest, EachEventCountsItsStatistic) {
         Json::Value after;
         Stats()->Serialize(after);
         int changed = 0;
-        for (const std::string& key : after.getMemberNames()) changed += after[key] != before[key];
+        for (const std::string& key : after.getMemberNames())
+            changed += after[key] != before[key];
         EXPECT_EQ(changed, 1) << c.what;
     }
     // Events outside the table do nothing.
     Json::Value before;
     Stats()->Serialize(before);
-    for (int what : {0, 1, 3, 4, 9, 30, 99, -1}) Event(what);
+    for (int what : {0, 1, 3, 4, 9, 30, 99, -1})
+        Event(what);
     Json::Value after;
     Stats()->Serialize(after);
     EXPECT_EQ(after, before);
@@ -104,7 +106,7 @@ TEST_F(MyInformationTest, TheBestScoreFollowsTheGamesHighScoreWithinItsCap) {
         long long best;
     };
     const Case cases[] = {
-        {5000, 5000, 5000},          // a lower final score keeps the best
+        {5000, 5000, 5000},  // a lower final score keeps the best
         {5000, 80000, 80000},
         {0, 2147483648LL, 999999999},  // beyond 32 bits: the cap, not another number
         {0, 99999999999LL, 999999999},
@@ -141,7 +143,8 @@ TEST_F(MyInformationTest, TheStoredRecordHasEveryKeyAndReadsBack) {
     Stats()->SetBestCombo(42);
     Stats()->SaveData();
     Json::Value stored;
-    Json::Reader().parse(engine::UserDefault::getInstance()->getStringForKey("myInfoMation"), stored);
+    Json::Reader().parse(engine::UserDefault::getInstance()->getStringForKey("myInfoMation"),
+                         stored);
     EXPECT_EQ(stored.size(), 27u);  // the 27 statistics, each under its own key
     EXPECT_EQ(stored["UseItem_ArrayPlus"].asInt64(), 0);
     EXPECT_EQ(stored["AllMatchBlock"].asInt64(), 123456789012LL);

@@ -46,11 +46,9 @@ TEST_F(PlayerDataTest, ResultScoreAndTheGamesExperience) {
         int exp;
     };
     const Case cases[] = {
-        {100000, 0, 100500, 150}, {0, 0, 0, 100},
-        {99503, 0, 100000, 100},  {99504, 0, 100001, 150},
-        {248757, 0, 250000, 150}, {248758, 0, 250001, 250},
-        {398010, 0, 400000, 250}, {398011, 0, 400001, 350},
-        {100000, 3, 115500, 150},
+        {100000, 0, 100500, 150}, {0, 0, 0, 100},           {99503, 0, 100000, 100},
+        {99504, 0, 100001, 150},  {248757, 0, 250000, 150}, {248758, 0, 250001, 250},
+        {398010, 0, 400000, 250}, {398011, 0, 400001, 350}, {100000, 3, 115500, 150},
     };
     int exp = 0;
     for (const Case& c : cases) {
@@ -102,7 +100,8 @@ TEST_F(PlayerDataTest, ALevelUpRefillsTheLivesOnlyWhenFourOrFewerAreLeft) {
     };
     for (const Case& c : {Case{3, 5}, Case{4, 5}, Case{5, 5}, Case{9, 9}}) {
         LifeSystem::Instance()->Init();
-        for (int n = c.livesBefore; n < 5; ++n) LifeSystem::Instance()->SubLifeCnt();
+        for (int n = c.livesBefore; n < 5; ++n)
+            LifeSystem::Instance()->SubLifeCnt();
         if (c.livesBefore > 5) LifeSystem::Instance()->AddLifeCnt(c.livesBefore - 5);
         ASSERT_EQ(LifeSystem::Instance()->GetLifeCnt(), c.livesBefore);
         Player()->SetPlayerLevelUp();
@@ -123,7 +122,8 @@ TEST_F(PlayerDataTest, ForceUnlocksOpenTheNextItemForRisingPrices) {
     EXPECT_FALSE(Player()->GetItemForceUnlocked(8));
     EXPECT_FALSE(Player()->GetItemForceUnlocked(-1));
 
-    for (int i = 0; i < 5; ++i) Player()->SetPlayerLevelUp();
+    for (int i = 0; i < 5; ++i)
+        Player()->SetPlayerLevelUp();
     ASSERT_EQ(Player()->GetPlayerLevel(), 6);
     EXPECT_EQ(Player()->GetForceUnlockItemIndex(), 4);  // items 0 to 3 are open by level
 }
@@ -134,7 +134,8 @@ TEST_F(PlayerDataTest, TheForceUnlockFlagsArePackedInDecimalDigits) {
     engine::UserDefault::getInstance()->setIntegerForKey("forceUnlockCount", 2);
     engine::UserDefault::getInstance()->setStringForKey("questCurrentLevel",
                                                         "{\"playerLevel\":1,\"playerExp\":0}");
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(Player()->GetItemForceUnlocked(i), i == 0 || i == 3) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Player()->GetItemForceUnlocked(i), i == 0 || i == 3) << i;
     EXPECT_EQ(Player()->GetForceUnlockItemIndex(), 4);
     EXPECT_EQ(Player()->GetForceUnlockPrice(), 60);
     Player()->ForceUnlockItem();
@@ -144,7 +145,9 @@ TEST_F(PlayerDataTest, TheForceUnlockFlagsArePackedInDecimalDigits) {
 TEST_F(PlayerDataTest, ABadStoredRecordKeepsTheDefaults) {
     WriteLevels({100, 200});
     const char* const records[] = {
-        "not json", "[1,2]", "{\"playerLevel\":\"ten\",\"playerExp\":{}}",
+        "not json",
+        "[1,2]",
+        "{\"playerLevel\":\"ten\",\"playerExp\":{}}",
         "{\"playerLevel\":-3,\"playerExp\":-50}",
     };
     for (const char* record : records) {

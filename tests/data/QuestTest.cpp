@@ -22,9 +22,12 @@ std::string QuestList() {
     for (int i = 0; i < 30; ++i) {
         std::string targets = i == 0 ? "10/1" : (i == 2 || i == 3) ? "5" : "1";
         bool cumulative = i == 1 || i == 3;
-        list += std::string(i ? "," : "") + "\"quest_" + (i < 9 ? "0" : "") + std::to_string(i + 1) +
-                "\":{\"isCumulative\":" + (cumulative ? "true" : "false") +
-                ",\"cumulativeMaxCnt\":" + (i == 1 ? "3" : i == 3 ? "2" : "0") +
+        list += std::string(i ? "," : "") + "\"quest_" + (i < 9 ? "0" : "") +
+                std::to_string(i + 1) + "\":{\"isCumulative\":" + (cumulative ? "true" : "false") +
+                ",\"cumulativeMaxCnt\":" +
+                (i == 1   ? "3"
+                 : i == 3 ? "2"
+                          : "0") +
                 ",\"coin_reward\":100,\"exp_reward\":10,\"coin_pass\":300" +
                 ",\"level\":" + std::to_string(i / 15 + 1) +
                 ",\"conditionCnt\":" + (i == 0 ? "2" : "1") + ",\"completeCnt\":\"" + targets +

@@ -24,7 +24,8 @@ struct Event {
 std::map<int, Event> EventTable() {
     std::map<int, Event> table;
     auto add = [&](std::vector<int> quests, Event e) {
-        for (int q : quests) table[q] = e;
+        for (int q : quests)
+            table[q] = e;
     };
     add({0, 1, 4, 8, 9, 15, 34, 45, 60, 17, 35, 47, 62, 19, 36, 48, 63}, {false, 1, false});
     add({7}, {false, 2, false});
@@ -37,11 +38,10 @@ std::map<int, Event> EventTable() {
     add({51}, {false, 3, false});
     add({38, 18}, {false, 100, false});  // a full animal's gauge: 100 or more
     add({2, 31, 50, 65, 33, 53, 67}, {false, 100, true});
-    add({3, 41, 23, 42}, {false, 0, true});  // a hungry animal's gauge: 0
+    add({3, 41, 23, 42}, {false, 0, true});                  // a hungry animal's gauge: 0
     add({6, 20, 30, 37, 52, 55, 66, 43}, {true, 0, false});  // the combo equal to the target
     add({24, 40, 56, 68}, {true, 0, true});                  // the quest's own target
-    add({16, 46, 61, 39, 57, 69, 14, 29, 44, 58, 59, 70, 71, 72, 73, 74, 49, 64},
-        {true, 0, false});
+    add({16, 46, 61, 39, 57, 69, 14, 29, 44, 58, 59, 70, 71, 72, 73, 74, 49, 64}, {true, 0, false});
     return table;
 }
 

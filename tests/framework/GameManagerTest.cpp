@@ -12,16 +12,17 @@
 #include "engine/base/Log.h"
 #include "engine/base/StateDump.h"
 #include "engine/core/Director.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/NativeHostTable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 
 namespace records_test {
 namespace {
 
-const char* const kStateNames[] = {"ProducerLogoState", "LoadingState", "IntroState",
-                                   "TitleState",        "MainMenuState", "PlayState",
-                                   "PauseState",        "ResumeState",   "RestartState",
-                                   "GameOverState"};
+const char* const kStateNames[] = {"ProducerLogoState", "LoadingState", "IntroState", "TitleState",
+                                   "MainMenuState",     "PlayState",    "PauseState", "ResumeState",
+                                   "RestartState",      "GameOverState"};
 
 class GameManagerTest : public RecordTest {
 protected:
@@ -197,6 +198,25 @@ TEST_F(GameManagerTest, ReleasingTheManagerReleasesTheRecords) {
     // Fresh objects read from the store: the unsaved level is gone, the saved life count not.
     EXPECT_EQ(QuestManager::Instance()->GetCurLevel(), 1);
     EXPECT_EQ(LifeSystem::Instance()->GetLifeCnt(), 4);
+}
+
+TEST_F(GameManagerTest, TheSaveFileLivesInTheDirectoryTheHostNames) {
+    engine::NativeHostTable host;
+    const std::string directory = dir_ + "/private";
+    std::filesystem::create_directories(directory);
+    host.setString("GetInternalPrivateGameDataDirectory", [&] { return directory; });
+    int hidden = 0;
+    host.setVoid("HideWebView", [&] { ++hidden; });
+    engine::HostBridge::setBackend(&host);
+    EXPECT_EQ(Manager()->GetGameDataFile()->GetFilePath(), directory + "/gameData.dat");
+    EXPECT_TRUE(Manager()->GetGameDataFile()->Save());
+    EXPECT_FALSE(ReadFile(directory + "/gameData.dat").empty());
+    EXPECT_TRUE(ReadFile(DataPath("gameData.dat")).empty());
+    Manager()->HideWebView();
+    EXPECT_EQ(hidden, 1);
+    engine::HostBridge::setBackend(nullptr);
+    // Without the host's answer: the engine's data directory, which the host set.
+    EXPECT_EQ(Manager()->GetGameDataFile()->GetFilePath(), DataPath("gameData.dat"));
 }
 
 TEST_F(GameManagerTest, TheSharedMessageTexts) {

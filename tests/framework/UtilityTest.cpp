@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Framework/Utility.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/NativeHostTable.h"
 
 namespace {
 
@@ -14,14 +17,19 @@ TEST(UtilityTest, AddCommaGroupsThousands) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0"},           {999, "999"},
-        {1000, "1,000"},    {1234567, "1,234,567"},
-        {-1000, "-1,000"},  {-5, "-5"},
-        {100000, "100,000"}, {-999999, "-999,999"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1234567, "1,234,567"},
+        {-1000, "-1,000"},
+        {-5, "-5"},
+        {100000, "100,000"},
+        {-999999, "-999,999"},
         {9223372036854775807LL, "9,223,372,036,854,775,807"},
         {-9223372036854775807LL - 1, "-9,223,372,036,854,775,808"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Utility::AddComma(c.value), c.text) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(Utility::AddComma(c.value), c.text) << c.value;
 }
 
 TEST(UtilityTest, TimeTexts) {
@@ -65,6 +73,21 @@ TEST(UtilityTest, HostQueriesWithoutTheMethodGiveNothing) {
     EXPECT_EQ(Utility::GetVersionInfo(), "");
     Utility::ShowProgress(true);  // no host: nothing happens
     engine::setLogToStderr(true);
+}
+
+TEST(UtilityTest, HostQueriesAskTheHostByName) {
+    engine::NativeHostTable host;
+    std::vector<bool> progress;
+    host.setString("GetInternalPrivateGameDataDirectory", [] { return std::string("/data/game"); });
+    host.setString("GetVersionInfo", [] { return std::string("1.2.3"); });
+    host.setVoidBool("ShowProgressBar", [&](bool on) { progress.push_back(on); });
+    engine::HostBridge::setBackend(&host);
+    EXPECT_EQ(Utility::GetGameDataDirectory("GetInternalPrivateGameDataDirectory"), "/data/game/");
+    EXPECT_EQ(Utility::GetVersionInfo(), "1.2.3");
+    Utility::ShowProgress(true);
+    Utility::ShowProgress(false);
+    EXPECT_EQ(progress, (std::vector<bool>{true, false}));
+    engine::HostBridge::setBackend(nullptr);
 }
 
 }  // namespace
