@@ -100,6 +100,8 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(const Color4B& color) { clearColor_ = color; }
+    /// The colour each frame starts from.
+    const Color4B& getClearColor() const { return clearColor_; }
     /// Called after the scene is drawn while statistics are on (the host draws them).
     void setStatsDrawer(std::function<void(Renderer*)> drawer) { statsDrawer_ = std::move(drawer); }
 
