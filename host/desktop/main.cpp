@@ -1,18 +1,21 @@
-// The desktop host. Until the game arrives it runs the engine's headless demonstration.
+// The desktop host `tovaro`: a window or a headless run of the game (see docs/scenarios.md).
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "host/desktop/DemoScene.h"
+#include "host/desktop/CommandLine.h"
+#include "host/desktop/DesktopHost.h"
 
 int main(int argc, char** argv) {
-    int frames = 120;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+    desktop::HostOptions options;
+    std::string error;
+    if (!desktop::parseCommandLine(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "tovaro: %s\n%s", error.c_str(), desktop::usageText());
+        return desktop::DesktopHost::kExitUsage;
     }
-    std::printf("tovaro: the game is not built yet; running the engine's headless demo (%d frames)\n",
-                frames);
-    demo::runHeadlessDemo(frames);
-    return 0;
+    if (options.help) {
+        std::printf("%s", desktop::usageText());
+        return desktop::DesktopHost::kExitOk;
+    }
+    desktop::DesktopHost host(options);
+    return host.run();
 }

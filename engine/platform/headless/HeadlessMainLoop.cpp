@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -27,14 +28,10 @@ bool HeadlessMainLoop::open(const HeadlessConfig& config) {
     view_.setDesignResolutionSize(config.designWidth, config.designHeight,
                                   ResolutionPolicy::ExactFit);
     if (config.offscreen) {
-        std::unique_ptr<SdlRenderer> sdl =
-            SdlRenderer::createOffscreen(config.frameWidth, config.frameHeight);
-        if (!sdl) return false;
-        sdlRenderer_ = sdl.get();
-        renderer_ = std::move(sdl);
-    } else {
-        renderer_ = std::make_unique<NullRenderer>(view_.getFrameSize());
+        picture_ = SdlRenderer::createOffscreen(config.frameWidth, config.frameHeight);
+        if (!picture_) return false;
     }
+    renderer_ = std::make_unique<NullRenderer>(view_.getFrameSize());
     Director* director = Director::getInstance();
     director->setOpenGLView(&view_);
     director->setRenderer(renderer_.get());
@@ -56,6 +53,16 @@ uint64_t HeadlessMainLoop::run(uint64_t frames) {
         ++ran;
     }
     return ran;
+}
+
+SdlRenderer* HeadlessMainLoop::drawPicture() {
+    if (!picture_) return nullptr;
+    Director* director = Director::getInstance();
+    picture_->setViewTransform(view_.designToPixelsTransform());
+    picture_->beginFrame(director->getClearColor());
+    if (Scene* scene = director->getRunningScene()) scene->visit(picture_.get(), DrawState());
+    picture_->endFrame();
+    return picture_.get();
 }
 
 void HeadlessMainLoop::enterBackground() {

@@ -18,15 +18,19 @@ struct HeadlessConfig {
     float designHeight = 1056;  ///< design resolution in points (exact fit)
     int64_t startTime = 0;      ///< the virtual clock's start, seconds since the epoch
     uint64_t seed = 0;          ///< the engine's random seed
-    /// True: frames are drawn by the software renderer into an offscreen surface, so screenshots
-    /// work. False: a null renderer draws nothing (faster; no pictures).
+    /// True: pictures can be taken; `drawPicture` draws the current frame with the software
+    /// renderer into an offscreen surface. False: there is no offscreen surface at all.
     bool offscreen = true;
 };
 
 /// The main loop without a display: the virtual clock moves on by exactly one frame interval per
 /// frame, frames run back to back as fast as they can, audio is silent, and pictures (if any) go
 /// to an offscreen surface. A run with the same configuration and the same input repeats frame
-/// for frame. It owns the view and the renderer and attaches them to the director.
+/// for frame. It owns the view and the renderers and attaches them to the director.
+///
+/// Frames are drawn into a null renderer (the scene is still visited every frame, so drawing
+/// code runs as in a window); the software renderer draws only the frames a picture is taken
+/// of, because rasterising every frame in software would make long runs many times slower.
 class HeadlessMainLoop {
 public:
     HeadlessMainLoop() = default;
@@ -52,13 +56,17 @@ public:
     View* getView() { return &view_; }
     /// The renderer frames are drawn into (owned).
     Renderer* getRenderer() const { return renderer_.get(); }
-    /// The offscreen renderer, or null when pictures are off.
-    SdlRenderer* getSdlRenderer() const { return sdlRenderer_; }
+    /// True when pictures can be taken.
+    bool hasPictures() const { return static_cast<bool>(picture_); }
+    /// Draws the running scene as it stands now (after the last frame) into the offscreen
+    /// surface, without running a frame, and returns the renderer that holds the picture
+    /// (owned); null when pictures are off.
+    SdlRenderer* drawPicture();
 
 private:
     View view_;
     std::unique_ptr<Renderer> renderer_;
-    SdlRenderer* sdlRenderer_ = nullptr;  // renderer_ when it is the offscreen one
+    std::unique_ptr<SdlRenderer> picture_;
     bool background_ = false;
 };
 

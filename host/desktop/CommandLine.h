@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+/// The desktop host's command line (documented in docs/scenarios.md; scripts and tools outside
+/// the project rely on it, so options are only ever added).
+struct HostOptions {
+    bool headless = false;         ///< --headless: no window, virtual clock, silent audio
+    std::string dataDir;           ///< --data-dir: the host's private data directory ("" = default)
+    std::string assetsDir;         ///< --assets: the asset root ("" = the engine's default)
+    std::string serverUrl;         ///< --server: the game platform's base URL ("" = the game's own)
+    bool offline = false;          ///< --offline: the host reports no network connection
+    std::optional<uint64_t> seed;  ///< --seed: the random seed
+    std::optional<int64_t> startTime;  ///< --start-time: the clock's start, seconds since the epoch
+    std::string state;                 ///< --state: a game state class name to enter after launch
+    std::string script;                ///< --script: a scenario file to run
+    bool autoplay = false;             ///< --autoplay: the bot plays
+    std::optional<double> seconds;     ///< --seconds: how long to run (after the script), seconds
+    std::optional<uint64_t> frames;    ///< --frames: how many frames to run (after the script)
+    std::string screenshot;  ///< --screenshot: a PNG of the last frame, written at the end
+    std::string dump;        ///< --dump: the state dump, written at the end
+    int width = 528;         ///< --size: frame width in pixels
+    int height = 792;        ///< --size: frame height in pixels
+    bool help = false;       ///< --help
+};
+
+/// Reads the arguments into `out`. Returns false with `*error` set for an unknown option, a
+/// missing or malformed value, or options that exclude each other.
+bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::string* error);
+
+/// The usage text printed by --help and after a command-line error.
+const char* usageText();
+
+}  // namespace desktop

@@ -1,0 +1,247 @@
+#include "host/desktop/DesktopHost.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/host/HostBridge.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/FontTable.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "host/desktop/DemoApp.h"
+#include "host/desktop/FrameLoop.h"
+#include "host/desktop/GameRegistry.h"
+#include "host/desktop/HostMethods.h"
+#include "host/desktop/HostStateDump.h"
+#include "host/desktop/Scenario.h"
+
+namespace desktop {
+
+namespace {
+// A headless run with neither a scenario nor --seconds/--frames runs this long (seconds).
+constexpr double kDefaultHeadlessSeconds = 10;
+}  // namespace
+
+DesktopHost::DesktopHost(const HostOptions& options) : options_(options) {}
+
+DesktopHost::~DesktopHost() {
+    shutdown();
+}
+
+void DesktopHost::fail(const std::string& message) const {
+    std::fprintf(stderr, "tovaro: %s\n", message.c_str());
+}
+
+void DesktopHost::say(const std::string& message) const {
+    std::printf("%s\n", message.c_str());
+    std::fflush(stdout);
+}
+
+std::string DesktopHost::defaultDataDir(const HostOptions& options) {
+    std::string dir = options.dataDir;
+    if (dir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg == '/')
+            dir = std::string(xdg) + "/tovaro";
+        else if (home && *home)
+            dir = std::string(home) + "/.local/share/tovaro";
+    }
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+int DesktopHost::run() {
+    const GameHooks* game = GameRegistry::game();
+    if (options_.autoplay) {
+        fail("--autoplay is not available yet: the autoplay bot arrives with the play screens");
+        return kExitFailed;
+    }
+    if (!options_.state.empty() && (!game || !game->enterState)) {
+        fail("--state " + options_.state + ": the game is not built into this host yet");
+        return kExitFailed;
+    }
+    Scenario scenario;
+    std::string error;
+    if (!options_.script.empty() && !scenario.load(options_.script, &error)) {
+        fail("scenario failed: " + error);
+        return kExitFailed;
+    }
+    bool pictures = !options_.screenshot.empty() || scenario.takesScreenshots();
+    if (!setUpFiles() || !openLoop(pictures) || !launch() || !enterState()) return kExitFailed;
+    if (!options_.script.empty() && !runScenario(scenario)) return kExitFailed;
+    if (!runRequestedFrames() || !writeOutputs()) return kExitFailed;
+    return kExitOk;
+}
+
+bool DesktopHost::setUpFiles() {
+    dataDir_ = defaultDataDir(options_);
+    if (dataDir_.empty()) {
+        fail("no data directory: give --data-dir, or set XDG_DATA_HOME or HOME");
+        return false;
+    }
+    if (!engine::FileUtils::createDirectories(dataDir_)) {
+        fail("cannot create the data directory " + dataDir_);
+        return false;
+    }
+    engine::FileUtils::getInstance()->setWritablePath(dataDir_);
+    if (!options_.assetsDir.empty()) {
+        // The command line beats the environment, which FileUtils would otherwise prefer.
+        ::setenv("TOVARO_ASSET_ROOT", options_.assetsDir.c_str(), 1);
+        engine::FileUtils::getInstance()->setAssetRoot(options_.assetsDir);
+    }
+    addHostMethods(hostTable_, options_, dataDir_);
+    const GameHooks* game = GameRegistry::game();
+    if (game && game->addHostMethods) game->addHostMethods(hostTable_, options_);
+    engine::HostBridge::setBackend(&hostTable_);
+    return true;
+}
+
+bool DesktopHost::openLoop(bool pictures) {
+    // A scenario needs the virtual clock even in a window: its clock and background steps
+    // move it by hand.
+    bool virtualClock =
+        options_.headless || !options_.script.empty() || options_.startTime.has_value();
+    int64_t startTime = options_.startTime ? *options_.startTime
+                                           : static_cast<int64_t>(engine::Clock::now().seconds);
+    uint64_t seed = options_.seed ? *options_.seed : static_cast<uint64_t>(startTime);
+    if (options_.headless) {
+        auto headless = std::make_unique<HeadlessFrameLoop>();
+        engine::HeadlessConfig config;
+        config.frameWidth = options_.width;
+        config.frameHeight = options_.height;
+        config.startTime = startTime;
+        config.seed = seed;
+        config.offscreen = pictures;
+        if (!headless->loop().open(config)) {
+            fail("cannot set up the headless renderer (see the log)");
+            return false;
+        }
+        loop_ = std::move(headless);
+    } else {
+        auto window = std::make_unique<WindowFrameLoop>();
+        engine::WindowConfig config;
+        config.frameWidth = options_.width;
+        config.frameHeight = options_.height;
+        if (!window->loop().open(config)) {
+            fail("cannot open a window (is there a display?); --headless runs without one");
+            return false;
+        }
+        if (virtualClock) engine::Clock::useVirtualTime(startTime);
+        engine::Random::seed(seed);
+        loop_ = std::move(window);
+    }
+    start_ = engine::Clock::now();
+    dump_ = std::make_unique<HostStateDump>(start_);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "tovaro: %s, %d x %d pixels (%s), %s clock from %lld, seed %llu",
+                  options_.headless ? "headless" : "window", options_.width, options_.height,
+                  loop_->rendererKind(), virtualClock ? "virtual" : "system",
+                  static_cast<long long>(startTime), static_cast<unsigned long long>(seed));
+    say(line);
+    return true;
+}
+
+bool DesktopHost::launch() {
+    const GameHooks* game = GameRegistry::game();
+    if (game && game->createApplication) app_ = game->createApplication();
+    if (!app_) app_ = std::make_unique<DemoApp>();
+    if (!app_->run()) {
+        fail("the application refused to launch (see the log)");
+        return false;
+    }
+    return true;
+}
+
+bool DesktopHost::enterState() {
+    if (options_.state.empty()) return true;
+    std::string error;
+    if (!GameRegistry::game()->enterState(options_.state, &error)) {
+        fail("--state " + options_.state + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool DesktopHost::runScenario(Scenario& scenario) {
+    std::string error;
+    if (!scenario.run(
+            *loop_, *dump_, [this](const std::string& line) { say(line); }, &error)) {
+        fail("scenario failed: " + error);
+        return false;
+    }
+    say("scenario: all " + std::to_string(scenario.size()) + " steps passed");
+    return true;
+}
+
+bool DesktopHost::runRequestedFrames() {
+    engine::Director* director = engine::Director::getInstance();
+    bool limited = options_.frames || options_.seconds;
+    if (!limited && !options_.headless) {
+        while (loop_->runFrame()) {
+        }
+        return true;
+    }
+    if (!limited && !options_.script.empty()) return true;
+    uint64_t frames = 0;
+    if (options_.frames) {
+        frames = *options_.frames;
+    } else {
+        double seconds = options_.seconds ? *options_.seconds : kDefaultHeadlessSeconds;
+        frames =
+            static_cast<uint64_t>(std::ceil(seconds / director->getAnimationInterval() - 1e-6));
+    }
+    uint64_t target = director->getTotalFrames() + frames;
+    while (director->getTotalFrames() < target && !loop_->isQuit())
+        loop_->runFrame();
+    return true;
+}
+
+bool DesktopHost::writeOutputs() {
+    std::string error;
+    if (!options_.screenshot.empty()) {
+        // A picture needs a drawn frame.
+        if (engine::Director::getInstance()->getTotalFrames() == 0) loop_->runFrame();
+        if (!loop_->saveScreenshot(options_.screenshot, &error)) {
+            fail("--screenshot: " + error);
+            return false;
+        }
+        say("tovaro: screenshot written to " + options_.screenshot);
+    }
+    if (!options_.dump.empty()) {
+        if (!dump_->writeFile(options_.dump, &error)) {
+            fail("--dump: " + error);
+            return false;
+        }
+        say("tovaro: state dump written to " + options_.dump);
+    }
+    return true;
+}
+
+void DesktopHost::shutdown() {
+    // The scene goes first (its nodes still use the caches and the director), then the game's
+    // delegate, the shared caches, the sound, and last the loop with its window and renderer.
+    if (engine::Director::existingInstance()) engine::Director::destroyInstance();
+    app_.reset();
+    engine::AutoreleasePool::getInstance()->drain();
+    engine::AnimationCache::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::FontTable::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    dump_.reset();
+    loop_.reset();
+    if (engine::HostBridge::getBackend() == &hostTable_) engine::HostBridge::setBackend(nullptr);
+}
+
+}  // namespace desktop

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Clock.h"
+#include "engine/host/NativeHostTable.h"
+#include "host/desktop/CommandLine.h"
+
+namespace engine {
+class Application;
+}
+
+namespace desktop {
+
+class FrameLoop;
+class HostStateDump;
+class Scenario;
+
+/// The desktop host application: it stands in for the phone's host. It sets up the files, the
+/// host methods and a main loop (a window, or headless), launches the game's application
+/// delegate (the demo while no game is built in), then runs the scenario, the frames asked for,
+/// and writes the final screenshot and dump.
+class DesktopHost {
+public:
+    /// Exit codes of the process.
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailed = 1;  ///< a scenario step failed, or the run could not go on
+    static constexpr int kExitUsage = 2;   ///< the command line was wrong
+
+    explicit DesktopHost(const HostOptions& options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Runs the whole session. Returns the process's exit code; failures were printed to stderr.
+    int run();
+
+    /// The data directory the options select: --data-dir, else $XDG_DATA_HOME/tovaro, else
+    /// ~/.local/share/tovaro; "" when none can be found. Without a trailing "/".
+    static std::string defaultDataDir(const HostOptions& options);
+
+private:
+    bool setUpFiles();
+    bool openLoop(bool pictures);
+    bool launch();
+    bool enterState();
+    bool runScenario(Scenario& scenario);
+    bool runRequestedFrames();
+    bool writeOutputs();
+    void shutdown();
+    void fail(const std::string& message) const;
+    void say(const std::string& message) const;
+
+    HostOptions options_;
+    std::string dataDir_;
+    engine::NativeHostTable hostTable_;
+    std::unique_ptr<FrameLoop> loop_;
+    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<HostStateDump> dump_;
+    engine::TimeOfDay start_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "engine/platform/headless/HeadlessMainLoop.h"
+#include "engine/platform/sdl/SdlMainLoop.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace desktop {
+
+/// The host's view of a main loop, so that the scenario runner drives a window and a headless
+/// run the same way.
+class FrameLoop {
+public:
+    virtual ~FrameLoop() = default;
+    /// Runs one frame (handling window events first). Returns false once the loop has ended.
+    virtual bool runFrame() = 0;
+    /// True once the window closed or the director ended.
+    virtual bool isQuit() const = 0;
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
+    /// Writes the last frame as a PNG. Returns false with `*error` set when it cannot.
+    virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;
+    /// "window", "offscreen" or "null": what frames are drawn into.
+    virtual const char* rendererKind() const = 0;
+};
+
+/// A headless loop behind the host's interface.
+class HeadlessFrameLoop : public FrameLoop {
+public:
+    engine::HeadlessMainLoop& loop() { return loop_; }
+    bool runFrame() override { return loop_.runFrame(); }
+    bool isQuit() const override;
+    void enterBackground() override { loop_.enterBackground(); }
+    void enterForeground() override { loop_.enterForeground(); }
+    bool saveScreenshot(const std::string& path, std::string* error) override;
+    const char* rendererKind() const override { return loop_.hasPictures() ? "offscreen" : "null"; }
+
+private:
+    engine::HeadlessMainLoop loop_;
+};
+
+/// A window loop behind the host's interface.
+class WindowFrameLoop : public FrameLoop {
+public:
+    engine::SdlMainLoop& loop() { return loop_; }
+    bool runFrame() override { return loop_.runFrame(); }
+    bool isQuit() const override { return loop_.isQuit(); }
+    void enterBackground() override { loop_.enterBackground(); }
+    void enterForeground() override { loop_.enterForeground(); }
+    bool saveScreenshot(const std::string& path, std::string* error) override;
+    const char* rendererKind() const override { return "window"; }
+
+private:
+    engine::SdlMainLoop loop_;
+};
+
+}  // namespace desktop
