@@ -60,6 +60,26 @@ void TouchDispatcher::removeHandler(const void* handlerOrLayer) {
     compact();
 }
 
+void TouchDispatcher::addTouchRouter(const Node* node) {
+    if (node) routers_.insert(node);
+}
+
+void TouchDispatcher::removeTouchRouter(const Node* node) { routers_.erase(node); }
+
+const Node* TouchDispatcher::routerAbove(const Node* node) const {
+    if (routers_.empty()) return nullptr;
+    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (routers_.count(n)) return n;
+    return nullptr;
+}
+
+std::vector<TouchTargetHandler*> TouchDispatcher::routedHandlers(const Node* router) const {
+    std::vector<TouchTargetHandler*> result;
+    for (const auto& h : ordered(true))
+        if (!h->removed && routerAbove(h->node) == router) result.push_back(h->target);
+    return result;
+}
+
 std::vector<std::shared_ptr<TouchDispatcher::Handler>> TouchDispatcher::ordered(
     bool targeted) const {
     std::unordered_map<const Node*, size_t> order;
@@ -109,7 +129,7 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Event::Phase phase) {
         for (Touch* touch : touches) {
             bool swallowed = false;
             for (const auto& h : targeted) {
-                if (h->removed) continue;
+                if (h->removed || routerAbove(h->node)) continue;
                 if (!h->target->onTouchBegan(touch, &event)) continue;
                 claims_[touch] = h;
                 if (h->swallows) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -41,6 +42,16 @@ public:
     /// Removes a handler of either kind; touches it had claimed are forgotten.
     void removeHandler(const void* handlerOrLayer);
 
+    /// Makes `node` a touch router: the targeted handlers of the nodes below it are no longer
+    /// asked by the dispatcher, and `node`'s own handler passes touches on to them instead (a
+    /// scroll view, which must see a drag before the buttons on its content, and must keep touches
+    /// away from the content it clips). Not retained; remove it before the node goes.
+    void addTouchRouter(const Node* node);
+    void removeTouchRouter(const Node* node);
+    /// The targeted handlers that `router` routes (below it, with no nearer router between), in
+    /// the order the dispatcher would ask them. Only handlers taking part now are listed.
+    std::vector<TouchTargetHandler*> routedHandlers(const Node* router) const;
+
     /// Switches dispatching off (during scene transitions) and on.
     void setDispatchEvents(bool on) { enabled_ = on; }
     bool isDispatchEvents() const { return enabled_; }
@@ -66,12 +77,15 @@ private:
     };
     std::vector<std::shared_ptr<Handler>> handlers_;
     std::unordered_map<const Touch*, std::shared_ptr<Handler>> claims_;
+    std::unordered_set<const Node*> routers_;
     Node* scene_ = nullptr;
     bool enabled_ = true;
     unsigned nextSerial_ = 0;
     int dispatching_ = 0;
 
     std::vector<std::shared_ptr<Handler>> ordered(bool targeted) const;
+    /// The nearest router above `node` (not `node` itself), or null.
+    const Node* routerAbove(const Node* node) const;
     void dispatch(const TouchSet& touches, Event::Phase phase);
     void compact();
 };
