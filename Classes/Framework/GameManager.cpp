@@ -12,6 +12,7 @@
 #include "Framework/GameDumpSections.h"
 #include "Framework/GameStates.h"
 #include "engine/host/HostBridge.h"
+#include "engine/net/HttpClient.h"
 
 namespace {
 
@@ -63,8 +64,9 @@ GameManager::~GameManager() {
     delete itemInventory_;
     itemInventory_ = nullptr;
 
-    // Shared services: the engine's HTTP client is destroyed and AssetManager::UnloadAssets()
-    // runs here, then AssetManager, SoundManager and ParticleManager are released.
+    engine::HttpClient::destroyInstance();  // requests still in flight are abandoned
+    // Shared services: AssetManager::UnloadAssets() runs here, then AssetManager, SoundManager
+    // and ParticleManager are released.
 
     TitleState::ReleaseInstance();
     MainMenuState::ReleaseInstance();
