@@ -37,6 +37,18 @@ bool pixelClip(const Rect& clip, int frameWidth, int frameHeight, SDL_Rect* out)
     return true;
 }
 
+// True when the triangle's texture runs across its screen axes: two corners on one vertical
+// line differ in u, or two on one horizontal line differ in v.
+bool isTurnedMapping(const std::vector<SDL_Vertex>& vertices, const int* triangle) {
+    for (int a = 0; a < 3; ++a) {
+        const SDL_Vertex& p = vertices[static_cast<size_t>(triangle[a])];
+        const SDL_Vertex& q = vertices[static_cast<size_t>(triangle[(a + 1) % 3])];
+        if (p.position.x == q.position.x && p.tex_coord.x != q.tex_coord.x) return true;
+        if (p.position.y == q.position.y && p.tex_coord.y != q.tex_coord.y) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window,
@@ -65,8 +77,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window,
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
         log("SdlRenderer: window renderer '%s'", info.name);
+        r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     if (!r->makeFrameTarget()) return nullptr;
     r->destroyListener_ =
         Texture2D::addDestroyListener([raw = r.get()](uint64_t id) { raw->dropUpload(id); });
@@ -91,6 +105,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
         log("SdlRenderer: cannot create the software renderer: %s", SDL_GetError());
         return nullptr;
     }
+    r->software_ = true;
     r->destroyListener_ =
         Texture2D::addDestroyListener([raw = r.get()](uint64_t id) { raw->dropUpload(id); });
     return r;
@@ -215,8 +230,30 @@ void SdlRenderer::submit(const Batch& batch) {
         vertices[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         vertices[i].tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
     }
+    if (!software_) {
+        drawGeometry(texture, vertices, batch.indices.data(), batch.indices.size());
+        return;
+    }
+    // SDL's software renderer blits two triangles that form an axis-aligned rectangle, and a
+    // blit cannot turn the picture: a quarter-turned mapping (a rotated sheet frame, a sprite
+    // at 90 degrees) would come out transposed. Such triangles go in calls of their own, where
+    // no rectangle can form; the drawing order stays as it was.
+    const std::vector<int>& indices = batch.indices;
+    size_t runStart = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (!isTurnedMapping(vertices, &indices[i])) continue;
+        drawGeometry(texture, vertices, indices.data() + runStart, i - runStart);
+        drawGeometry(texture, vertices, indices.data() + i, 3);
+        runStart = i + 3;
+    }
+    drawGeometry(texture, vertices, indices.data() + runStart, indices.size() - runStart);
+}
+
+void SdlRenderer::drawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                               const int* indices, size_t count) {
+    if (count == 0) return;
     if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           batch.indices.data(), static_cast<int>(batch.indices.size())) != 0 &&
+                           indices, static_cast<int>(count)) != 0 &&
         !loggedGeometryFailure_) {
         loggedGeometryFailure_ = true;  // once: a broken device would flood the log every frame
         log("SdlRenderer: SDL_RenderGeometry failed: %s", SDL_GetError());

@@ -11,6 +11,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace engine {
@@ -24,7 +25,10 @@ namespace engine {
 /// last frame can be read back at any time (`readPixels`, `saveFramePng`).
 ///
 /// Textures are uploaded on first use, cached by `Texture2D::getId()`, uploaded again when the
-/// texture's generation changes, and dropped when the texture is destroyed. Engine thread only.
+/// texture's generation changes, and dropped when the texture is destroyed. Flat colour is drawn
+/// with a small white texture, so that both blend modes behave alike on every SDL renderer; on
+/// SDL's software renderer, triangles whose texture is turned a quarter against the screen go in
+/// draw calls of their own (its rectangle shortcut would show them transposed). Engine thread only.
 class SdlRenderer : public Renderer {
 public:
     /// A renderer for `window` (not owned; it must outlive the renderer) drawing frames of
@@ -70,6 +74,8 @@ private:
     bool makeFrameTarget();
     SDL_Texture* textureFor(Texture2D* texture);
     SDL_Texture* whiteTexture();
+    void drawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                      const int* indices, size_t count);
     void dropUpload(uint64_t textureId);
 
     SDL_Window* window_ = nullptr;      // not owned
@@ -78,6 +84,7 @@ private:
     SDL_Texture* target_ = nullptr;     // owned; the window's frame picture
     SDL_Texture* white_ = nullptr;      // owned; a small white texture for flat colour
     int width_ = 0, height_ = 0;        // frame size in pixels
+    bool software_ = false;             // SDL's software renderer, with its rectangle blit shortcut
     bool loggedGeometryFailure_ = false;
     int destroyListener_ = 0;
     std::unordered_map<uint64_t, Upload> uploads_;  // by texture id

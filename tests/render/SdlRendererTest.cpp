@@ -87,10 +87,21 @@ protected:
     std::unique_ptr<engine::SdlRenderer> renderer_;
 };
 
-// A 2 x 2 texture: red, green on the top row; blue, white below.
+// A 16 x 16 texture in four 8 x 8 quarters: red, green on the top; blue, white below. (SDL's
+// software triangle drawing samples textures of a texel or two wrongly; real pictures are larger.)
+constexpr int kFourSide = 16;  // pixels
 engine::Texture2D* fourColours() {
-    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    return engine::Texture2D::createWithPixels(2, 2, px, "four-colours");
+    std::vector<uint8_t> px(kFourSide * kFourSide * 4);
+    for (int y = 0; y < kFourSide; ++y) {
+        for (int x = 0; x < kFourSide; ++x) {
+            bool right = x >= kFourSide / 2, below = y >= kFourSide / 2;
+            Color4B c = !below ? (right ? Color4B(0, 255, 0, 255) : Color4B(255, 0, 0, 255))
+                               : (right ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 255, 255));
+            uint8_t* p = &px[(static_cast<size_t>(y) * kFourSide + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    return engine::Texture2D::createWithPixels(kFourSide, kFourSide, px, "four-colours");
 }
 
 TEST_F(SdlRendererTest, ClearsAndDrawsFlatColourWhereAsked) {
@@ -122,6 +133,30 @@ TEST_F(SdlRendererTest, TextureRowZeroIsAtTheTopAndVertexColourMultiplies) {
     EXPECT_TRUE(near(p.at(56, 40), Color4B(0, 128, 0, 255), 3));
     EXPECT_TRUE(near(p.at(56, 56), Color4B(255, 128, 0, 255), 3));
     EXPECT_EQ(renderer_->getUploadedTextureCount(), 1u);
+}
+
+// A sheet frame stored turned a quarter: its texture coordinates run down the quad's x axis.
+// SDL's software renderer draws a plain rectangle by blitting, which cannot turn a picture; the
+// picture must still come out the right way round.
+TEST_F(SdlRendererTest, QuarterTurnedTextureMappingIsHonoured) {
+    engine::Texture2D* tex = fourColours();
+    Vertex v[4];
+    quad(v, 0, 0, 32, 32, Color4B(255, 255, 255, 255));
+    v[0].texCoord = {1, 1};  // bottom-left of the quad shows the texture's bottom-right
+    v[1].texCoord = {1, 0};  // bottom-right: top-right
+    v[2].texCoord = {0, 1};  // top-left: bottom-left
+    v[3].texCoord = {0, 0};  // top-right: top-left
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    renderer_->drawQuad(tex, v, BlendMode::Alpha);
+    fill(tex, 32, 32, 64, 64, Color4B(255, 255, 255, 255));  // an ordinary quad in the same batch
+    renderer_->endFrame();
+    Pixels p = read();
+    EXPECT_TRUE(near(p.at(8, 8), Color4B(0, 0, 255, 255)));       // blue
+    EXPECT_TRUE(near(p.at(24, 8), Color4B(255, 0, 0, 255)));      // red
+    EXPECT_TRUE(near(p.at(24, 24), Color4B(0, 255, 0, 255)));     // green
+    EXPECT_TRUE(near(p.at(8, 24), Color4B(255, 255, 255, 255)));  // white
+    EXPECT_TRUE(near(p.at(40, 40), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(near(p.at(56, 56), Color4B(255, 255, 255, 255)));
 }
 
 TEST_F(SdlRendererTest, AlphaAndAdditiveBlending) {
@@ -230,7 +265,7 @@ TEST(SdlRendererScene, ColourLayerAndSpriteLandWhereTheDesignPutsThem) {
     scene->addChild(box);
     // A 200 x 200 point sprite of the four-colour texture centred at (500, 800).
     engine::Sprite* sprite = engine::Sprite::createWithTexture(fourColours());
-    sprite->setScale(100);
+    sprite->setScale(200.0f / kFourSide);
     sprite->setPosition(500, 800);
     scene->addChild(sprite);
     director->runWithScene(scene);
