@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "Data/JsonField.h"
 #include "Data/QuestInformation.h"

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "Data/GameData.h"
 #include "Data/JsonField.h"

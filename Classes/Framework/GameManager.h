@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class EquipLayer;
 class GameDataFile;
@@ -35,6 +36,9 @@ struct PlayHooks {
     std::function<void()> restartGame;                      ///< starts the next game
     std::function<void()> pushResult;                       ///< opens the result pop-up
     std::function<void(const std::string&)> showQuestNoti;  ///< queues an in-game quest notice
+    std::function<void(unsigned)> setPauseTickCount;        ///< the tick (ms) of going away
+    std::function<unsigned()> getPauseTickCount;            ///< that tick (ms)
+    std::function<void(unsigned)> addStartTickCount;        ///< moves the timer's start on (ms)
 };
 
 /// The hub every screen reaches through Instance(): it owns the save file and the equipped-item
