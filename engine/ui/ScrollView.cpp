@@ -267,7 +267,9 @@ void ScrollView::onTouchEnded(Touch* touch, Event* event) {
         dragging_ = false;
         // Coast only when the finger was still moving in the last frame before it lifted.
         velocity_ = currentFrame() - dragFrame_ <= 1 ? dragFrameMove_ : Vec2();
-        if (velocity_.length() < kMinSpeed) velocity_ = Vec2();
+        // Let go past an end, the content springs back at once instead of coasting.
+        if (velocity_.length() < kMinSpeed || clampOffset(getContentOffset()) != getContentOffset())
+            velocity_ = Vec2();
         return;
     }
     RefPtr<ScrollView> keep(this);  // the tap may remove this view
