@@ -1,6 +1,8 @@
 #include "engine/layout/LayoutAnimationManager.h"
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -66,30 +68,11 @@ void applyBetween(Node* node, TimelineProperty property, const TimelineKeyframe&
 
 }  // namespace
 
-/// The action that steps a manager's running timeline, once per frame, on the layout's root.
-/// It ends by itself when no timeline runs any more.
-class TimelineDriver : public Action {
-public:
-    static TimelineDriver* create(LayoutAnimationManager* manager) {
-        auto* d = new TimelineDriver;
-        d->manager_ = manager;
-        d->autorelease();
-        return d;
-    }
-    TimelineDriver* clone() const override { return create(manager_.get()); }
-    bool isDone() const override { return manager_->driver_ != this || !manager_->isRunning(); }
-    void step(float dt) override {
-        RefPtr<LayoutAnimationManager> keep = manager_;
-        if (manager_->driver_ == this) manager_->advance(dt);
-    }
-    void stop() override {
-        manager_->driverStopped(this);
-        Action::stop();
-    }
-
-private:
-    TimelineDriver() = default;
-    RefPtr<LayoutAnimationManager> manager_;
+/// What the root's schedule holds: the manager's owning reference. It goes when the schedule
+/// goes, which is when the root is cleaned up or destroyed.
+struct LayoutAnimationManager::RootLink {
+    RefPtr<LayoutAnimationManager> manager;
+    ~RootLink() { manager->rootGone(); }
 };
 
 LayoutAnimationManager* LayoutAnimationManager::create(Node* root,
@@ -100,6 +83,13 @@ LayoutAnimationManager* LayoutAnimationManager::create(Node* root,
     m->timelines_ = std::move(timelines);
     m->autoplay_ = autoplay;
     m->autorelease();
+    if (root) {
+        auto link = std::make_shared<RootLink>();
+        link->manager = m;
+        char key[64];
+        std::snprintf(key, sizeof key, "LayoutAnimationManager@%p", static_cast<void*>(m));
+        root->schedule([link](float dt) { link->manager->advance(dt); }, key);
+    }
     return m;
 }
 
@@ -127,6 +117,11 @@ const std::string& LayoutAnimationManager::getRunningTimelineName() const {
 }
 
 bool LayoutAnimationManager::runTimeline(const std::string& name) {
+    if (!root_) {
+        log("LayoutAnimationManager: cannot run \"%s\": the layout's root was cleaned up",
+            name.c_str());
+        return false;
+    }
     int i = find(name);
     if (i < 0) {
         log("LayoutAnimationManager: no timeline named \"%s\"", name.c_str());
@@ -144,30 +139,21 @@ void LayoutAnimationManager::start(int index) {
     LayoutTimeline& timeline = timelines_[static_cast<size_t>(index)];
     for (auto& track : timeline.tracks) track.applied = -1;
     applyTracks(timeline, 0);
-    if (!driver_ && root_) {
-        driver_ = TimelineDriver::create(this);
-        root_->runAction(driver_);
-    }
 }
 
 void LayoutAnimationManager::stopTimeline() {
     current_ = -1;
     ++serial_;
-    if (driver_ && root_) root_->stopAction(driver_);
 }
 
-void LayoutAnimationManager::driverStopped(TimelineDriver* driver) {
-    if (driver_ != driver) return;
-    driver_ = nullptr;
-    if (current_ >= 0) {
-        // The root was cleaned up (or its actions stopped): the timeline ends unfinished.
-        current_ = -1;
-        ++serial_;
-    }
+void LayoutAnimationManager::rootGone() {
+    root_ = nullptr;
+    current_ = -1;
+    ++serial_;
 }
 
 void LayoutAnimationManager::advance(float dt) {
-    if (current_ < 0) return;
+    if (current_ < 0 || !root_) return;
     RefPtr<LayoutAnimationManager> keep(this);  // a delegate may drop the last other reference
     const unsigned serial = serial_;
     elapsed_ += dt;
@@ -197,12 +183,12 @@ void LayoutAnimationManager::applyTracks(LayoutTimeline& timeline, double t) {
         const TimelineKeyframe& a = keys[static_cast<size_t>(k)];
         if (isDiscrete(track.property) || k == last) {
             // Reached once, then left alone, so that code may change the node afterwards.
-            if (k > track.applied) applyKeyframe(track.node.get(), track.property, a);
+            if (k > track.applied) applyKeyframe(track.node, track.property, a);
         } else {
             const TimelineKeyframe& b = keys[static_cast<size_t>(k + 1)];
             const double span = b.time - a.time;
             float p = span > 0 ? static_cast<float>((t - a.time) / span) : 1.0f;
-            applyBetween(track.node.get(), track.property, a, b,
+            applyBetween(track.node, track.property, a, b,
                          easeTimeline(a.easing, a.rate, p));
         }
         track.applied = k;
@@ -215,8 +201,7 @@ bool LayoutAnimationManager::fireCallbacks(LayoutTimeline& timeline, double t, u
         const TimelineCallbackKey& key = timeline.callbacks[nextCallback_++];
         if (key.callback) {
             MenuCallback callback = key.callback;  // the handler may run another timeline
-            RefPtr<Node> sender = key.sender;
-            callback(sender.get());
+            callback(key.sender);
         }
         if (serial_ != serial) return false;
     }

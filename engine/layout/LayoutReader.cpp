@@ -147,7 +147,7 @@ Node* LayoutReader::readString(const std::string& text, const std::string& sourc
     animationManager_ = LayoutAnimationManager::create(root.get(), std::move(timelines), autoplay);
     if (!autoplay.empty()) animationManager_->runTimeline(autoplay);
     clearReadState();
-    return root.get();  // autoreleased by its loader's create(); the manager retains it too
+    return root.get();  // autoreleased by its loader's create(); it owns the manager
 }
 
 void LayoutReader::clearReadState() {
@@ -382,6 +382,7 @@ bool LayoutReader::readTrack(const Json::Value& json, const std::string& where,
 
     const Size parentSize = node->getParent() ? node->getParent()->getContentSize() : rootParentSize;
     out->node = node;
+    if (node != root_) out->retained = node;  // the root owns the manager: no cycle
     out->property = property->property;
     for (Json::ArrayIndex i = 0; i < keys.size(); ++i) {
         const Json::Value& k = keys[i];
@@ -450,6 +451,7 @@ bool LayoutReader::readCallbackKey(const Json::Value& json, const std::string& w
         Node* node = json["node"].isString() ? lookupNode(json["node"].asString(), where) : nullptr;
         if (node) out->sender = node;
     }
+    if (out->sender != root_) out->retained = out->sender;
     std::string kind = json["target"].isString() ? json["target"].asString() : "owner";
     Ref* target = kind == "root" ? static_cast<Ref*>(root_) : kind == "owner" ? owner_ : nullptr;
     auto* resolver = dynamic_cast<LayoutSelectorResolver*>(target);

@@ -42,7 +42,8 @@ struct TimelineKeyframe {
 
 /// The keyframes of one property of one node, in time order.
 struct TimelineTrack {
-    RefPtr<Node> node;  ///< retained: the timeline may outlive a removal from the tree
+    Node* node = nullptr;  ///< the animated node
+    RefPtr<Node> retained; ///< `node` retained unless it is the layout's root (which owns us)
     TimelineProperty property = TimelineProperty::Position;
     std::vector<TimelineKeyframe> keyframes;
     int applied = -1;   ///< while running: the last keyframe reached
@@ -53,7 +54,8 @@ struct TimelineCallbackKey {
     double time = 0;      ///< seconds from the timeline's start
     std::string name;
     MenuCallback callback;  ///< empty when the owner has no handler (nothing is called)
-    RefPtr<Node> sender;    ///< the node the key belongs to (the root when none is named)
+    Node* sender = nullptr; ///< the node the key belongs to (the root when none is named)
+    RefPtr<Node> retained;  ///< `sender` retained unless it is the layout's root
 };
 
 /// A named timeline of a layout: tracks, callback keys, a duration and what runs next.

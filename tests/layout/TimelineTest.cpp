@@ -77,7 +77,7 @@ protected:
         if (!root) return nullptr;
         owner_->addChild(root);
         root_ = root;
-        hero_ = static_cast<Sprite*>(root->getChildren()[0]);
+        hero_ = dynamic_cast<Sprite*>(root->getChildren()[0]);
         flag_ = root->getChildByName("flag");
         reader->getAnimationManager()->setDelegate(owner_.get());
         return reader->getAnimationManager();
@@ -194,15 +194,34 @@ TEST_F(TimelineTest, ReplacingStoppingAndCleaningUpNeverCountAsCompletion) {
     frames(120);
     EXPECT_EQ(owner_->completed.size(), 1u);
 
-    m->runTimeline("show");
-    root_->removeFromParentAndCleanup(true);  // clean-up stops it
-    frames(120);
-    EXPECT_FALSE(m->isRunning());
-    EXPECT_EQ(owner_->completed.size(), 1u);
-
     LogCapture logs;
     EXPECT_FALSE(m->runTimeline("nothing"));
     EXPECT_TRUE(logs.contains("no timeline named \"nothing\""));
+
+    m->runTimeline("show");
+    root_->removeFromParentAndCleanup(true);  // clean-up stops it and ends the manager's use
+    frames(120);
+    EXPECT_FALSE(m->isRunning());
+    EXPECT_EQ(m->getRootNode(), nullptr);
+    EXPECT_EQ(owner_->completed.size(), 1u);
+    EXPECT_FALSE(m->runTimeline("show"));
+    EXPECT_TRUE(logs.contains("the layout's root was cleaned up"));
+}
+
+TEST_F(TimelineTest, RootOwnsItsManager) {
+    RefPtr<Node> root;
+    LayoutAnimationManager* m = nullptr;
+    {
+        LayoutReader* reader = LayoutReader::create(NodeLoaderLibrary::createWithDefaults());
+        root = reader->readString(kLayout, "own.ccbi", owner_.get(), Size(704, 1056));
+        m = reader->getAnimationManager();
+    }
+    frames(2);  // the reader is gone with the pool; the manager lives on with the root
+    EXPECT_TRUE(m->runTimeline("idle"));
+    const size_t before = Ref::liveCount();
+    root = nullptr;
+    drain();
+    EXPECT_LT(Ref::liveCount(), before - 2);  // root, children and manager all went
 }
 
 TEST_F(TimelineTest, DelegateMayRunAnotherTimelineAndAutoplayStartsOnRead) {
