@@ -9,8 +9,12 @@
 #include "Data/QuestInformation.h"
 #include "Data/QuestManager.h"
 #include "Data/ThemeData.h"
+#include "Framework/AssetManager.h"
+#include "Framework/FrameworkDumpSections.h"
 #include "Framework/GameDumpSections.h"
 #include "Framework/GameStates.h"
+#include "Framework/ParticleManager.h"
+#include "Framework/SoundManager.h"
 #include "engine/host/HostBridge.h"
 #include "engine/net/HttpClient.h"
 
@@ -53,9 +57,11 @@ GameManager::GameManager() {
     PlayerDataManager::Instance();
 
     GameDumpSections::Register();
+    FrameworkDumpSections::Register();
 }
 
 GameManager::~GameManager() {
+    FrameworkDumpSections::Remove();
     GameDumpSections::Remove();
 
     // The online owner GamePlatform is deleted here once it exists (first of the three).
@@ -65,8 +71,10 @@ GameManager::~GameManager() {
     itemInventory_ = nullptr;
 
     engine::HttpClient::destroyInstance();  // requests still in flight are abandoned
-    // Shared services: AssetManager::UnloadAssets() runs here, then AssetManager, SoundManager
-    // and ParticleManager are released.
+    AssetManager::Instance()->UnloadAssets();
+    AssetManager::ReleaseInstance();
+    SoundManager::ReleaseInstance();
+    ParticleManager::ReleaseInstance();
 
     TitleState::ReleaseInstance();
     MainMenuState::ReleaseInstance();
@@ -88,12 +96,13 @@ GameManager::~GameManager() {
 
 void GameManager::Init() {
     gameDataFile_->Load();  // a missing or rejected file leaves the defaults
-    // The sound service takes the record's switches here:
-    // SoundManager::SetMusicEnabled(GetMusic()) and SetSoundEnabled(GetSound()).
+    const GameData* data = gameDataFile_->GetGameData();
+    SoundManager::Instance()->SetMusicEnabled(data->GetMusic());
+    SoundManager::Instance()->SetSoundEnabled(data->GetSound());
 }
 
 void GameManager::Load() {
-    // The loading screen's call: AssetManager::LoadAssets() loads every shared asset here.
+    AssetManager::Instance()->LoadAssets();
 }
 
 void GameManager::ChangeState(GameState* state) {

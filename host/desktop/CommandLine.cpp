@@ -58,6 +58,7 @@ bool parseSize(const std::string& text, int* w, int* h) {
 
 bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::string* error) {
     HostOptions o;
+    bool noAgree = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -97,6 +98,12 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
             if (!flag(&o.offline)) return false;
         } else if (arg == "--autoplay") {
             if (!flag(&o.autoplay)) return false;
+        } else if (arg == "--demo") {
+            if (!flag(&o.demo)) return false;
+        } else if (arg == "--agree") {
+            if (!flag(&o.agree)) return false;
+        } else if (arg == "--no-agree") {
+            if (!flag(&noAgree)) return false;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--data-dir") {
@@ -156,6 +163,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
             return false;
         }
     }
+    if (o.agree && noAgree) {
+        *error = "--agree and --no-agree exclude each other";
+        return false;
+    }
     if (o.seconds && o.frames) {
         *error = "--seconds and --frames exclude each other";
         return false;
@@ -169,6 +180,7 @@ const char* usageText() {
            "              [--seed N] [--start-time EPOCH_SECONDS] [--state NAME]\n"
            "              [--script FILE] [--autoplay] [--seconds S | --frames N]\n"
            "              [--screenshot FILE] [--dump FILE] [--size WxH]\n"
+           "              [--agree | --no-agree] [--demo]\n"
            "See docs/scenarios.md for what each option does and for the scenario steps.\n";
 }
 

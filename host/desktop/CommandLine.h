@@ -26,6 +26,9 @@ struct HostOptions {
     int width = 528;         ///< --size: frame width in pixels
     int height = 792;        ///< --size: frame height in pixels
     bool help = false;       ///< --help
+    bool demo = false;       ///< --demo: the engine's demonstration screen instead of the game
+    /// --agree / --no-agree: whether the terms-of-use view's box counts as ticked (default no)
+    bool agree = false;
 };
 
 /// Reads the arguments into `out`. Returns false with `*error` set for an unknown option, a

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -28,6 +29,28 @@ namespace desktop {
 namespace {
 // A headless run with neither a scenario nor --seconds/--frames runs this long (seconds).
 constexpr double kDefaultHeadlessSeconds = 10;
+
+// A loop that runs the game's per-frame host work before each frame of the loop it wraps.
+class GameFrameLoop : public FrameLoop {
+public:
+    GameFrameLoop(std::unique_ptr<FrameLoop> inner, std::function<void()> beforeFrame)
+        : inner_(std::move(inner)), beforeFrame_(std::move(beforeFrame)) {}
+    bool runFrame() override {
+        if (!inner_->isQuit()) beforeFrame_();
+        return inner_->runFrame();
+    }
+    bool isQuit() const override { return inner_->isQuit(); }
+    void enterBackground() override { inner_->enterBackground(); }
+    void enterForeground() override { inner_->enterForeground(); }
+    bool saveScreenshot(const std::string& path, std::string* error) override {
+        return inner_->saveScreenshot(path, error);
+    }
+    const char* rendererKind() const override { return inner_->rendererKind(); }
+
+private:
+    std::unique_ptr<FrameLoop> inner_;
+    std::function<void()> beforeFrame_;
+};
 }  // namespace
 
 DesktopHost::DesktopHost(const HostOptions& options) : options_(options) {}
@@ -60,10 +83,18 @@ std::string DesktopHost::defaultDataDir(const HostOptions& options) {
     return dir;
 }
 
+const GameHooks* DesktopHost::game() const {
+    return options_.demo ? nullptr : GameRegistry::game();
+}
+
 int DesktopHost::run() {
-    const GameHooks* game = GameRegistry::game();
+    const GameHooks* game = this->game();
     if (options_.autoplay) {
         fail("--autoplay is not available yet: the autoplay bot arrives with the play screens");
+        return kExitFailed;
+    }
+    if (!options_.state.empty() && options_.demo) {
+        fail("--state " + options_.state + ": --demo runs the demonstration without the game");
         return kExitFailed;
     }
     if (!options_.state.empty() && (!game || !game->enterState)) {
@@ -79,7 +110,11 @@ int DesktopHost::run() {
     bool pictures = !options_.screenshot.empty() || scenario.takesScreenshots();
     if (!setUpFiles() || !openLoop(pictures) || !launch() || !enterState()) return kExitFailed;
     if (!options_.script.empty() && !runScenario(scenario)) return kExitFailed;
-    if (!runRequestedFrames() || !writeOutputs()) return kExitFailed;
+    if (!runRequestedFrames()) return kExitFailed;
+    if (loop_->isQuit() && engine::Director::getInstance()->isEnded())
+        say("tovaro: the game ended at frame " +
+            std::to_string(engine::Director::getInstance()->getTotalFrames()));
+    if (!writeOutputs()) return kExitFailed;
     return kExitOk;
 }
 
@@ -100,7 +135,7 @@ bool DesktopHost::setUpFiles() {
         engine::FileUtils::getInstance()->setAssetRoot(options_.assetsDir);
     }
     addHostMethods(hostTable_, options_, dataDir_);
-    const GameHooks* game = GameRegistry::game();
+    const GameHooks* game = this->game();
     if (game && game->addHostMethods) game->addHostMethods(hostTable_, options_);
     engine::HostBridge::setBackend(&hostTable_);
     return true;
@@ -140,6 +175,9 @@ bool DesktopHost::openLoop(bool pictures) {
         engine::Random::seed(seed);
         loop_ = std::move(window);
     }
+    const GameHooks* game = this->game();
+    if (game && game->beforeFrame)
+        loop_ = std::make_unique<GameFrameLoop>(std::move(loop_), game->beforeFrame);
     start_ = engine::Clock::now();
     dump_ = std::make_unique<HostStateDump>(start_);
     char line[200];
@@ -153,20 +191,21 @@ bool DesktopHost::openLoop(bool pictures) {
 }
 
 bool DesktopHost::launch() {
-    const GameHooks* game = GameRegistry::game();
+    const GameHooks* game = this->game();
     if (game && game->createApplication) app_ = game->createApplication();
     if (!app_) app_ = std::make_unique<DemoApp>();
     if (!app_->run()) {
         fail("the application refused to launch (see the log)");
         return false;
     }
+    if (game && game->startGame) game->startGame();
     return true;
 }
 
 bool DesktopHost::enterState() {
     if (options_.state.empty()) return true;
     std::string error;
-    if (!GameRegistry::game()->enterState(options_.state, &error)) {
+    if (!game()->enterState(options_.state, &error)) {
         fail("--state " + options_.state + ": " + error);
         return false;
     }

@@ -14,13 +14,14 @@ class Application;
 namespace desktop {
 
 class FrameLoop;
+struct GameHooks;
 class HostStateDump;
 class Scenario;
 
 /// The desktop host application: it stands in for the phone's host. It sets up the files, the
 /// host methods and a main loop (a window, or headless), launches the game's application
-/// delegate (the demo while no game is built in), then runs the scenario, the frames asked for,
-/// and writes the final screenshot and dump.
+/// delegate (the demo while no game is built in, or with --demo), then runs the scenario, the
+/// frames asked for, and writes the final screenshot and dump.
 class DesktopHost {
 public:
     /// Exit codes of the process.
@@ -41,6 +42,8 @@ public:
     static std::string defaultDataDir(const HostOptions& options);
 
 private:
+    /// The game's hooks, or null when the game is not built in or --demo runs without it.
+    const GameHooks* game() const;
     bool setUpFiles();
     bool openLoop(bool pictures);
     bool launch();

@@ -24,6 +24,12 @@ struct GameHooks {
     /// Adds the game's host methods to the host's native table (after the host's own, so the
     /// game may replace them). `options` is the command line.
     std::function<void(engine::NativeHostTable& table, const HostOptions& options)> addHostMethods;
+    /// The host's start call into the game, made once the application has launched (before
+    /// `enterState`).
+    std::function<void()> startGame;
+    /// Runs before every frame the host runs (also while the director is paused): host-side work
+    /// that answers the game later, and what the host draws over the game.
+    std::function<void()> beforeFrame;
 };
 
 /// Where the game plugs itself into the desktop host. A source file of the host that is built

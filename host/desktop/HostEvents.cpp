@@ -19,6 +19,10 @@ void HostEvents::removeHandler(const std::string& name) {
     handlers().erase(name);
 }
 
+bool HostEvents::has(const std::string& name) {
+    return handlers().count(name) != 0;
+}
+
 std::vector<std::string> HostEvents::names() {
     std::vector<std::string> out;
     for (const auto& entry : handlers())
@@ -27,11 +31,14 @@ std::vector<std::string> HostEvents::names() {
 }
 
 bool HostEvents::dispatch(const Json::Value& event, std::string* error) {
-    if (!event.isObject() || !event["event"].isString()) {
-        *error = "a host step needs {\"event\": NAME, ...}";
+    // {"event": NAME, ...}, or the short form {NAME: VALUE} of an event with one value.
+    bool named = event.isObject() && event["event"].isString();
+    bool short_ = event.isObject() && !event.isMember("event") && event.size() == 1;
+    if (!named && !short_) {
+        *error = "a host step needs {\"event\": NAME, ...} or {NAME: VALUE}";
         return false;
     }
-    std::string name = event["event"].asString();
+    std::string name = named ? event["event"].asString() : event.getMemberNames().front();
     auto it = handlers().find(name);
     if (it == handlers().end()) {
         std::string known;

@@ -20,11 +20,14 @@ public:
     /// Registers (or replaces) the handler of `name`.
     static void registerHandler(const std::string& name, Handler handler);
     static void removeHandler(const std::string& name);
+    /// True when a handler is registered under `name`.
+    static bool has(const std::string& name);
     /// The registered event names, sorted.
     static std::vector<std::string> names();
 
-    /// Delivers `event` (an object with a string `event`) to its handler. Returns false with
-    /// `*error` naming the problem for a malformed event, an unknown name, or a failed handler.
+    /// Delivers `event` (an object with a string `event`, or an object of one member whose key
+    /// is the event's name: `{"push": ID}`) to its handler. Returns false with `*error` naming
+    /// the problem for a malformed event, an unknown name, or a failed handler.
     static bool dispatch(const Json::Value& event, std::string* error);
 };
 

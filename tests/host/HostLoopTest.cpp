@@ -286,6 +286,7 @@ TEST(DesktopHostRun, HeadlessDemoScreenshotShowsTheScreen) {
     std::string shot = dir + "/demo.png";
     desktop::HostOptions options;
     options.headless = true;
+    options.demo = true;
     options.dataDir = dir + "/data";
     options.frames = 30;
     options.screenshot = shot;

@@ -1,0 +1,82 @@
+#include "AppDelegate.h"
+
+#include "Data/GameDataFile.h"
+#include "Data/LifeSystem.h"
+#include "Data/MyInformation.h"
+#include "Data/QuestManager.h"
+#include "Framework/GameManager.h"
+#include "Framework/GameStates.h"
+#include "Framework/SoundManager.h"
+#include "Framework/UI/GameLayer.h"
+#include "Framework/UI/MsgBox.h"
+#include "Framework/Utility.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// The effect a game loops in place of the music while music is off and sound is on.
+constexpr const char* kAmbienceEffect = "Play_ambience.mp3";
+
+}  // namespace
+
+AppDelegate::~AppDelegate() { GameManager::ReleaseInstance(); }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = director->getOpenGLView();
+    if (view == nullptr) {
+        // The host attaches its surface before it runs the application.
+        engine::log("AppDelegate: the host attached no view; nothing can be shown");
+        return false;
+    }
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ExactFit);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(kFrameInterval);
+    // The logo screen is the first scene once it is in the game. Until then the first scene is
+    // empty but for a plain game layer, so that the back key still offers to quit, and a state
+    // entered directly (the desktop host's --state) shows its own screen.
+    engine::log("ProducerLogoLayer is not built yet: the first scene is empty");
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(GameLayer::create());
+    director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->pause();
+    SoundManager* sound = SoundManager::Instance();
+    if (sound->GetMusicEnabled())
+        sound->PauseBackgroundMusic();
+    else if (sound->GetSoundEnabled())
+        sound->StopAllEffects();
+
+    GameManager* manager = GameManager::Instance();
+    const PlayHooks& play = manager->GetPlayHooks();  // present only while a game is on screen
+    if (play.setPauseTickCount) play.setPauseTickCount(Utility::GetTickCount());
+
+    manager->GetGameDataFile()->Save();
+    QuestManager::Instance()->SaveData();
+    MyInformation::Instance()->SaveData();
+    LifeSystem::Instance()->SaveData();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    GameManager* manager = GameManager::Instance();
+    GameState* state = manager->GetGameState();
+    // The pause and result pop-ups resume the game themselves when they close.
+    if (state != PauseState::Instance() && state != GameOverState::Instance()) {
+        // So does an open message box: the game stays still behind it until it is answered.
+        if (MsgBox::GetOpenBoxes().empty()) engine::Director::getInstance()->resume();
+        SoundManager* sound = SoundManager::Instance();
+        if (sound->GetMusicEnabled())
+            sound->ResumeBackgroundMusic();
+        else if (sound->GetSoundEnabled())
+            sound->PlayEffect(kAmbienceEffect, true);
+    }
+    const PlayHooks& play = manager->GetPlayHooks();
+    if (play.addStartTickCount && play.getPauseTickCount)
+        play.addStartTickCount(Utility::GetTickCount() - play.getPauseTickCount());
+}

@@ -1,0 +1,141 @@
+#include "Framework/AssetManager.h"
+
+#include <boost/format.hpp>
+#include <string>
+
+#include "Framework/SoundManager.h"
+#include "engine/resources/SpriteFrameCache.h"
+
+namespace {
+
+AssetManager* gAssetManager = nullptr;
+
+constexpr const char* kLogoSheet = "Animations/ProducerLogo/producerlogo.plist";
+
+// The shared sheets in the order they load; later sheets may replace frame names of earlier ones.
+const char* const kSharedSheets[] = {
+    "Images/ProducerLogo/Logo.plist",
+    "Images/Equip/equip.plist",
+    "Images/Block/block.plist",
+    "Images/Enemy/enemy.plist",
+    "Images/Play/play.plist",
+    "Images/Leaderboard/leaderboard.plist",
+    "Images/Quest/quest.plist",
+    "Images/MyInformation/myinformation.plist",
+    "Images/Block/BombAni/BombAni.plist",
+    "Images/PushNewNoti/pushNewNoti.plist",
+    "count_num.plist",
+    "Images/EnemySpr/bird.plist",
+    "Images/EnemySpr/fmonkey.plist",
+    "Images/EnemySpr/fox.plist",
+    "Images/EnemySpr/frog.plist",
+    "Images/cake_cutin_new/cake_cutin_new.plist",
+    "Images/cutin_new/cutin_new.plist",
+    "Images/Effect/effects.plist",
+    "Images/Effect/blockstand.plist",
+    "Images/Effect/block_buff.plist",
+    "Images/game_notice/game_notice.plist",
+    "Images/Play/game_theme_bg.plist",
+};
+
+// The combo effects are numbered 1 to this.
+constexpr int kComboEffects = 4;
+constexpr const char* kComboEffectFormat = "Play_combo_%d.mp3";
+// The upgrade effects are numbered 1 to this.
+constexpr int kUpgradeEffects = 4;
+constexpr const char* kUpgradeEffectFormat = "Play_upgrade_%d.mp3";
+
+// Preloaded after the combo effects.
+const char* const kPreloadedEffects[] = {
+    "Play_cakeevent_cutin.mp3",
+    "Play_cakeevent_risingedcake.mp3",
+    "Play_volcano.mp3",
+};
+
+// Unloaded between the combo and the upgrade effects, in this order.
+const char* const kPlayEffects[] = {
+    "Play_ambience.mp3",     "Play_animal_angry.mp3", "Play_animal_attack.mp3",
+    "Play_animal_eat.mp3",   "Play_animal_happy.mp3", "Play_animal_idle.mp3",
+    "Play_box_fall_down.mp3", "Play_center_box.mp3",  "Play_countdown.mp3",
+    "Play_game_over.mp3",    "Play_go.mp3",           "Play_highscore.mp3",
+    "Play_pulled_box.mp3",   "Play_pushed_box.mp3",   "Play_ready.mp3",
+    "Play_time_over.mp3",
+};
+
+// Unloaded after the upgrade effects.
+const char* const kLateEffects[] = {
+    "Play_volcano.mp3",
+    "Play_cakeevent_cutin.mp3",
+    "Play_cakeevent_risingedcake.mp3",
+};
+
+// The shared button and pop-up effects, in the effect folder's "Common".
+constexpr const char* kCommonFolder = "Common";
+const char* const kCommonEffects[] = {
+    "Icon_btn_select.mp3",
+    "popup_close.mp3",
+    "popup_open.mp3",
+};
+
+std::string Numbered(const char* format, int number) {
+    return (boost::format(format) % number).str();
+}
+
+}  // namespace
+
+AssetManager* AssetManager::Instance() {
+    if (gAssetManager == nullptr) gAssetManager = new AssetManager;
+    return gAssetManager;
+}
+
+void AssetManager::ReleaseInstance() {
+    delete gAssetManager;
+    gAssetManager = nullptr;
+}
+
+void AssetManager::LoadLogoAssets() {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kLogoSheet);
+}
+
+void AssetManager::LoadAssets() {
+    LoadImages();
+    LoadAnimations();
+    LoadParticles();
+    LoadPhysicsShapes();
+    LoadMusics();
+    LoadSounds();
+}
+
+void AssetManager::LoadImages() {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    // A missing sheet is logged by the cache; the others still load.
+    for (const char* sheet : kSharedSheets) frames->addSpriteFramesWithFile(sheet);
+}
+
+void AssetManager::LoadSounds() {
+    SoundManager* sound = SoundManager::Instance();
+    for (int i = 1; i <= kComboEffects; ++i)
+        sound->PreloadEffect(Numbered(kComboEffectFormat, i).c_str());
+    for (const char* effect : kPreloadedEffects) sound->PreloadEffect(effect);
+}
+
+void AssetManager::UnloadAssets() {
+    UnloadLogoAssets();
+    UnloadPhysicsShapes();
+    UnloadImages();
+    UnloadParticles();
+    UnloadAnimations();
+    UnloadMusics();
+    UnloadSounds();
+}
+
+void AssetManager::UnloadSounds() {
+    SoundManager* sound = SoundManager::Instance();
+    for (int i = 1; i <= kComboEffects; ++i)
+        sound->UnloadEffect(Numbered(kComboEffectFormat, i).c_str());
+    for (const char* effect : kPlayEffects) sound->UnloadEffect(effect);
+    for (int i = 1; i <= kUpgradeEffects; ++i)
+        sound->UnloadEffect(Numbered(kUpgradeEffectFormat, i).c_str());
+    for (const char* effect : kLateEffects) sound->UnloadEffect(effect);
+    for (const char* effect : kCommonEffects) sound->UnloadEffect(effect, kCommonFolder);
+}

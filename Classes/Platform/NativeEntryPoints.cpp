@@ -1,0 +1,28 @@
+#include "Platform/NativeEntryPoints.h"
+
+#include "Data/GameDataFile.h"
+#include "Framework/GameManager.h"
+#include "engine/base/Log.h"
+
+void NativeEntryPoints::InitGame() { GameManager::Instance()->Init(); }
+
+void NativeEntryPoints::SaveGameData() { GameManager::Instance()->GetGameDataFile()->Save(); }
+
+void NativeEntryPoints::SetUserPushNotificationId(const std::string& id) {
+    GameManager::Instance()->SetUserPushNotificationId(id);
+}
+
+void NativeEntryPoints::RegistDeviceRegistrationIdOnServer(const std::string& id) {
+    GameManager* manager = GameManager::Instance();
+    if (manager->GetTitleLayer() == nullptr) {
+        // The registration answers to the title screen; once it has gone nobody waits for it.
+        engine::log("NativeEntryPoints: no title screen is live; the push registration (%zu "
+                    "bytes) is dropped",
+                    id.size());
+        return;
+    }
+    // The title screen registers the id on the server with the platform user record
+    // (User::RegistDeviceRegistrationId) once the online records are in the game.
+    engine::log("NativeEntryPoints: the online records are not built yet; the push registration "
+                "is dropped");
+}

@@ -1,0 +1,181 @@
+#include "host/desktop/GameHost.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+
+#include "AppDelegate.h"
+#include "Framework/GameManager.h"
+#include "Framework/GameStates.h"
+#include "Platform/NativeEntryPoints.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/StateDump.h"
+#include "engine/host/NativeHostTable.h"
+#include "host/desktop/BusyIndicator.h"
+#include "host/desktop/DeviceUserRecord.h"
+#include "host/desktop/HostEvents.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kDumpSection = "host";
+constexpr const char* kPushEvent = "push";
+
+// Seeds the host's own random numbers (the uuid, the push ids): repeatable when the run is
+// (a seed or a start time was given), otherwise from the system.
+uint64_t seedFor(const HostOptions& options) {
+    if (options.seed) return *options.seed ^ 0x5DEECE66Dull;
+    if (options.startTime) return static_cast<uint64_t>(*options.startTime) ^ 0x5DEECE66Dull;
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+bool enterState(const std::string& name, std::string* error) {
+    GameState* state = GameStates::Find(name);
+    if (state == nullptr) {
+        *error = "no game state is called '" + name + "' (give a class name such as PlayState)";
+        return false;
+    }
+    // The loading screen loads the shared sprite sheets and sounds; a screen entered directly
+    // needs them too.
+    GameManager::Instance()->Load();
+    GameManager::Instance()->ChangeState(state);
+    return true;
+}
+
+bool pushEvent(const Json::Value& event, std::string* error) {
+    const Json::Value& id = event.isMember("id") ? event["id"] : event[kPushEvent];
+    if (!id.isString()) {
+        *error = "push wants an id string: {\"push\": ID}";
+        return false;
+    }
+    return GameHost::instance().deliverPush(id.asString(), error);
+}
+
+void startGame() {
+    NativeEntryPoints::InitGame();
+    engine::StateDump::setSection(kDumpSection, [] { return GameHost::instance().dumpSection(); });
+}
+
+[[maybe_unused]] const bool kRegistered = (GameRegistry::registerGame(GameHost::hooks()),
+                          HostEvents::registerHandler(kPushEvent, pushEvent), true);
+
+}  // namespace
+
+GameHost& GameHost::instance() {
+    static GameHost* host = new GameHost;  // lives for the process: no static destruction order
+    return *host;
+}
+
+GameHooks GameHost::hooks() {
+    GameHooks hooks;
+    hooks.createApplication = [] { return std::unique_ptr<engine::Application>(new AppDelegate); };
+    hooks.enterState = enterState;
+    hooks.addHostMethods = [](engine::NativeHostTable& table, const HostOptions& options) {
+        instance().addHostMethods(table, options);
+    };
+    hooks.startGame = startGame;
+    hooks.beforeFrame = [] { instance().beforeFrame(); };
+    return hooks;
+}
+
+void GameHost::addHostMethods(engine::NativeHostTable& table, const HostOptions& options) {
+    options_ = options;
+    table.callStaticString("GetInternalPrivateGameDataDirectory", &dataDir_);
+    random_.seed(seedFor(options));
+    deviceUser_ = Json::Value();
+
+    table.setString("GetGamePlatformUser",
+                    [this] { return DeviceUserRecord::toText(deviceUser()); });
+    table.setVoid("RegistOnGCM", [this] { registOnGcm(); });
+    table.setVoidBool("ShowProgressBar", [this](bool shown) { showProgressBar(shown); });
+    table.setBoolBool("ShowWebViewAgreeHadler",
+                      [this](bool accepted) { return showAgreementView(accepted); });
+    bool agreed = options.agree;
+    table.setBool("IsAgreeChecked", [agreed] { return agreed; });
+    table.setVoid("HideWebViewAgreeHadler", [this] {
+        agreementView_ = false;
+        engine::log("desktop host: HideWebViewAgreeHadler: the terms-of-use view is closed");
+    });
+    table.setVoidStringString("KakaoLinkHadler",
+                              [this](const std::string& link, const std::string& content) {
+                                  share(link, content);
+                              });
+    table.setVoid("onSystemGc", [] { engine::log("desktop host: onSystemGc: nothing to do"); });
+    table.setVoid("HideWebView",
+                  [] { engine::log("desktop host: HideWebView: no web view is shown"); });
+}
+
+const Json::Value& GameHost::deviceUser() {
+    if (deviceUser_.isNull()) deviceUser_ = DeviceUserRecord::loadOrCreate(dataDir_, random_);
+    return deviceUser_;
+}
+
+void GameHost::registOnGcm() {
+    if (options_.offline) {
+        engine::log("desktop host: RegistOnGCM: offline, so no push registration");
+        return;
+    }
+    pushDueAt_ = engine::Clock::nowSeconds() + kPushDelaySeconds;
+    engine::log("desktop host: RegistOnGCM: the push id arrives in %.0f s", kPushDelaySeconds);
+}
+
+void GameHost::beforeFrame() {
+    if (pushDueAt_ >= 0 && engine::Clock::nowSeconds() >= pushDueAt_) {
+        pushDueAt_ = -1;
+        char id[40];
+        std::snprintf(id, sizeof id, "desktop-push-%016" PRIx64, static_cast<uint64_t>(random_()));
+        std::string error;
+        deliverPush(id, &error);
+    }
+    BusyIndicator::sync(busy_);
+}
+
+bool GameHost::deliverPush(const std::string& id, std::string* error) {
+    if (id.empty()) {
+        *error = "an empty push id";
+        return false;
+    }
+    ++pushRegistrations_;
+    engine::log("desktop host: push registration answered");
+    NativeEntryPoints::SetUserPushNotificationId(id);
+    NativeEntryPoints::RegistDeviceRegistrationIdOnServer(id);
+    return true;
+}
+
+void GameHost::showProgressBar(bool shown) {
+    busy_ = shown;
+    BusyIndicator::sync(busy_);
+}
+
+bool GameHost::showAgreementView(bool accepted) {
+    if (options_.offline) {
+        engine::log("desktop host: ShowWebViewAgreeHadler: offline, the terms cannot be shown");
+        return false;
+    }
+    agreementView_ = true;
+    engine::log("desktop host: ShowWebViewAgreeHadler(%s): the terms-of-use view is shown; its "
+                "box is %s",
+                accepted ? "accepted" : "not yet accepted",
+                options_.agree ? "ticked (--agree)" : "not ticked");
+    return true;
+}
+
+void GameHost::share(const std::string& link, const std::string& content) {
+    ++shares_;
+    engine::log("desktop host: share link %s: %s", link.c_str(), content.c_str());
+}
+
+Json::Value GameHost::dumpSection() const {
+    Json::Value section(Json::objectValue);
+    section["busy"] = busy_;
+    section["agreementView"] = agreementView_;
+    section["pushPending"] = pushDueAt_ >= 0;
+    section["pushRegistrations"] = pushRegistrations_;
+    section["shares"] = shares_;
+    return section;
+}
+
+}  // namespace desktop

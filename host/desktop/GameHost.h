@@ -1,0 +1,71 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <random>
+#include <string>
+
+#include "host/desktop/CommandLine.h"
+#include "host/desktop/GameRegistry.h"
+
+namespace engine {
+class NativeHostTable;
+}
+
+namespace desktop {
+
+/// The game in the desktop host: its application delegate, its start call and the `--state`
+/// change by name, and the host methods the game calls beyond the host's own: the device user
+/// record, push registration (answered a moment later through the game's two push entry points),
+/// the busy indicator, the terms-of-use view, the share link and the no-op hints. It registers
+/// itself with `GameRegistry` and adds the scenario event `{"host": {"push": ID}}`, and, once
+/// the game has started, the state dump section `host`:
+///   busy               the busy indicator is shown
+///   agreementView      the terms-of-use view is shown
+///   pushPending        a push registration waits for its answer
+///   pushRegistrations  push ids delivered to the game so far
+///   shares             share links sent so far
+/// Engine thread only.
+class GameHost {
+public:
+    /// Engine seconds between "RegistOnGCM" and its answer.
+    static constexpr double kPushDelaySeconds = 1;
+
+    /// The one instance, made on first use.
+    static GameHost& instance();
+    /// What the host registers for the game.
+    static GameHooks hooks();
+
+    /// Adds the game's host methods to `table`, which already answers the data directory.
+    void addHostMethods(engine::NativeHostTable& table, const HostOptions& options);
+    /// Answers a push registration that is due and keeps the busy indicator on the scene.
+    void beforeFrame();
+    /// Hands `id` to the game through both push entry points. False with `*error` set for an
+    /// empty id.
+    bool deliverPush(const std::string& id, std::string* error);
+    /// The `host` section of the state dump.
+    Json::Value dumpSection() const;
+
+    /// The device user record as "GetGamePlatformUser" answers it (made on first use).
+    const Json::Value& deviceUser();
+
+private:
+    GameHost() = default;
+
+    void registOnGcm();
+    void showProgressBar(bool shown);
+    bool showAgreementView(bool accepted);
+    void share(const std::string& link, const std::string& content);
+
+    HostOptions options_;
+    std::string dataDir_;
+    std::mt19937_64 random_;
+    Json::Value deviceUser_;
+    bool busy_ = false;
+    bool agreementView_ = false;
+    double pushDueAt_ = -1;  // engine seconds; -1 while none waits
+    int pushRegistrations_ = 0;
+    int shares_ = 0;
+};
+
+}  // namespace desktop
