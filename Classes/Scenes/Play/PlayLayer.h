@@ -1,0 +1,517 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Data/ItemCode.h"
+#include "Framework/UI/GameLayer.h"
+#include "Framework/UI/Touch.h"
+#include "Scenes/Play/BlockTypes.h"
+#include "Scenes/Play/EnemyTypes.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/layout/LayerLoader.h"
+#include "engine/layout/LayoutAnimationDelegate.h"
+#include "engine/layout/LayoutMemberAssigner.h"
+#include "engine/layout/LayoutSelectorResolver.h"
+
+namespace Json {
+class Value;
+}
+
+class b2Body;
+class b2MouseJoint;
+class b2World;
+
+namespace engine {
+class Action;
+class LabelBMFont;
+class LabelTTF;
+class LayerColor;
+class MenuItem;
+class Scene;
+class Sprite;
+class SpriteBatchNode;
+}  // namespace engine
+
+class Block;
+class BlockContactListener;
+class BlockGenerator;
+class BlockTower;
+class EnemyAnimationCache;
+class GameObjectFactory;
+class GameState;
+class Gauge;
+class LayoutAnimationObject;
+class MsgBox;
+
+/// The play screen and the controller of one game at a time: it owns the physics world, the
+/// tower, the generator and the animals, binds the head-up display from its layouts, runs the
+/// per-frame play update (physics step, picture sync, throw test, pending lists, timer), the
+/// ready / go signals, the game's end and the final score.
+///
+/// Blocks and bodies are only ever created or destroyed outside the physics step: the contact
+/// messages that arrive inside `b2World::Step` only append to the pending lists, which the next
+/// play update works through. Removing a block also takes it out of every pending list and
+/// pending merge, so no entry outlives its block.
+///
+/// Units: positions in design points (704 x 1056), physics in metres at `kPointsPerMetre`, ticks
+/// in milliseconds of `Utility::GetTickCount()`, scores as 64-bit signed integers.
+class PlayLayer : public GameLayer,
+                  public engine::LayoutSelectorResolver,
+                  public engine::LayoutMemberAssigner,
+                  public engine::LayoutAnimationDelegate,
+                  public Touch {
+public:
+    // ---- records of the pending lists ---------------------------------------------------------
+
+    /// One planned merge, waiting for the tower alignment. Owned by the pending-merge list.
+    struct BlockUpgradeInfo {
+        BlockType type = BLOCK_COLOR;  ///< BLOCK_COLOR for a colour run, BLOCK_UPGRADE for levels
+        int level = 0;                 ///< the run's upgrade level (0 for a colour run), at most 4
+        BlockColor color = COLOR_NONE;  ///< colour of the run's last colour block, or COLOR_NONE
+        float blinkTime = 1.0f;         ///< seconds the blocks blink before the merge
+        int obstructionCode = 3;        ///< the first block's code when all are obstructions, else 3
+        bool damaged = false;           ///< the run holds a damaged colour block
+        /// The blocks that merge, in the order found (not owned: the screen owns blocks).
+        std::shared_ptr<std::vector<Block*>> blocks;
+    };
+
+    /// A request to create one block where a merged block stood (the pending insertions).
+    struct AddUpgradeBlockInfo {
+        BlockType type = BLOCK_UPGRADE;  ///< BLOCK_UPGRADE or BLOCK_OBSTRUCTION
+        int code = 0;                    ///< the upgrade level, or the obstruction code
+        int towerIndex = 0;              ///< where the new block goes into the tower
+        engine::Vec2 position;           ///< where it is placed (design points)
+        int zOrder = 0;                  ///< the z-order of the block it replaces
+    };
+
+    /// A queued block request of the generator.
+    struct BlockAddInfo {
+        BlockType type = BLOCK_COLOR;
+        int code = 0;
+    };
+
+    /// Where a new block goes: the block (not owned), its tower index, its placement point
+    /// (design points) and its z-order (-1: none yet).
+    struct BlockPlaceInfo {
+        Block* block = nullptr;
+        int towerIndex = 0;
+        engine::Vec2 position;
+        int zOrder = -1;
+    };
+
+    /// The play states (`GetPlayState()`).
+    enum PlayStateValue : int {
+        PLAY_STATE_CONSTRUCTED = 0,  ///< built, no game yet
+        PLAY_STATE_READY = 1,        ///< the tower fills, "ready" shows, touches are off
+        PLAY_STATE_GO = 2,           ///< "go" shows for 0.5 s
+        PLAY_STATE_PLAYING = 3,      ///< throws, merges, the timer and the animals are live
+        PLAY_STATE_ENDED = 4,        ///< the end picture fades out
+        PLAY_STATE_RESULT = 5,       ///< the final score is computed
+        PLAY_STATE_REMOVED = 6,      ///< the game has been torn down
+    };
+
+    /// Contact messages of the listener (`OnMessage`).
+    enum PlayMessage : int {
+        MSG_TOWER_COMPLETE = 0,  ///< no argument
+        MSG_BLOCK_ON_FLOOR = 2,  ///< no argument
+        MSG_BLOCK_AT_WALL = 3,   ///< argument: the block
+    };
+
+    /// Design points per physics metre.
+    static constexpr float kPointsPerMetre = 32.0f;
+    /// The fixed physics step (seconds) and its iterations.
+    static constexpr float kPhysicsStep = 0.03f;
+    static constexpr int kVelocityIterations = 80;
+    static constexpr int kPositionIterations = 90;
+    /// The tower's full size (blocks) and the room every pending list reserves.
+    static constexpr int kTowerSize = 14;
+    /// The game's time limit at start (seconds).
+    static constexpr float kGameSeconds = 90.0f;
+
+    // ---- creation and binding -----------------------------------------------------------------
+
+    /// A new scene holding a new play screen (autoreleased).
+    static engine::Scene* scene();
+    /// A new play screen (autoreleased).
+    static PlayLayer* create();
+    ~PlayLayer() override;
+    bool init() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    bool onAssignMemberVariable(engine::Ref* target, const char* memberName,
+                                engine::Node* node) override;
+    engine::MenuCallback onResolveMenuItemSelector(engine::Ref* target,
+                                                   const char* selectorName) override;
+    engine::ControlCallback onResolveControlSelector(engine::Ref* target,
+                                                     const char* selectorName) override;
+    /// Nothing: the screen's own timelines need no answer.
+    void completedAnimationSequenceNamed(const char* name) override;
+    /// Loads "ccb/Scenes/Play.ccbi" (z-order 0) and "ccb/Scenes/HUD.ccbi" (z-order 30).
+    void AddLayout();
+
+    // ---- physics and the tower ----------------------------------------------------------------
+
+    /// Creates the world, links the listener and builds the floor and the two walls.
+    void InitPhysics();
+    /// Copies every dynamic body's position (x 32) and angle to its block.
+    void RenderFullStep();
+    /// One fixed physics step, the forces cleared, then the picture sync.
+    void StepPhysics();
+    BlockTower* GetBlockTower() const { return blockTower_.get(); }
+    BlockGenerator* GetBlockGenerator() const { return blockGenerator_.get(); }
+    b2World* GetWorld() const { return world_.get(); }
+    b2Body* GetGroundBody() const { return groundBody_; }
+    b2Body* GetLeftWallBody() const { return leftWallBody_; }
+    b2Body* GetRightWallBody() const { return rightWallBody_; }
+    /// Starts the tower alignment (an action callback; `node` is not used).
+    void RebuildBlocks(engine::Node* node);
+    /// One step of the alignment: one block per frame.
+    void BlockAlign(float dt);
+    /// True while the alignment runs.
+    bool IsAligning() const { return isAligning_; }
+
+    // ---- game flow ----------------------------------------------------------------------------
+
+    void StartPlay();
+    void PushGameReady();
+    void PopGameReady();
+    void PushGameGo();
+    void GameGo();
+    void PopGameGo();
+    /// The per-frame play update (`dt` seconds).
+    void UpdatePlay(float dt);
+    /// The game timer, once per play update while playing.
+    void OnTimer(float dt);
+    /// Shows the time left (hundredths) or ends the game when it has run out.
+    void CheckTime(float timeLeft);
+    /// Marks the count-down not showing, so that the next second is drawn.
+    void runTimeCounter();
+    void EndPlay();
+    void EndPlayPost();
+    void ComputeResultScore();
+    void ReportHighScore();
+    /// Pauses the timer for the cake event.
+    void PausePlay();
+    /// Part of the time-out sequence; the tower stays as it is.
+    void CollapseTower() {}
+
+    // ---- pause, result, restart, teardown -----------------------------------------------------
+
+    void PushPause();
+    void PopPause(GameState* state);
+    void PushResult();
+    void PopResult(GameState* state, bool openLeaderboard);
+    void PauseGame();
+    void ResultPauseGame();
+    void ResumeGame(const std::string& choice);
+    void AddDarkLayer(int zOrder, int tag);
+    void RestartGame();
+    /// Tears the game down: blocks (silently), pending lists, animals, background; saves.
+    void RemovePlay();
+
+    // ---- accessors ----------------------------------------------------------------------------
+
+    int GetPlayState() const { return playState_; }
+    long long GetGameScore() const { return gameScore_; }
+    long long GetGameHighScore() const { return gameHighScore_; }
+    long long GetTotalScore() const { return totalScore_; }
+    /// Coins won in this game.
+    long long GetCoin() const { return coinCount_; }
+    bool IsBestScore() const { return isBestScore_; }
+    unsigned GetPauseTickCount() const { return pauseTick_; }
+    void SetPauseTickCount(unsigned tick) { pauseTick_ = tick; }
+    /// Moves the timer's start on by `ms` (time that must not count as game time).
+    void AddStartTickCount(unsigned ms) { startTick_ += ms; }
+    /// The game's time limit (seconds).
+    float GetGameTime() const { return gameTime_; }
+    /// Time left (hundredths of a second) as of the last timer run.
+    float GetTimeLeft() const { return timeLeft_; }
+    unsigned GetPlayTimeMark() const { return playTimeMark_; }
+    int GetScoreMultiplier() const { return scoreMultiplier_; }
+    int GetComboCount() const { return comboCount_; }
+    int GetChangeCount() const { return changeCount_; }
+    bool IsTimeOver() const { return isTimeOver_; }
+    bool IsGemOfferUsed() const { return gemOfferUsed_; }
+    Block* GetDraggedBlock() const { return draggedBlock_; }
+    b2MouseJoint* GetMouseJoint() const { return mouseJoint_; }
+    EnemyAnimationCache* GetEnemyAnimationCache() const { return enemyCache_; }
+    Gauge* GetSatietyGauge(enemyDirection side) const;
+    engine::LabelBMFont* GetTimeLabel() const { return timeLabel_.get(); }
+    engine::LabelBMFont* GetScoreLabel() const { return scoreLabel_.get(); }
+    engine::LabelTTF* GetHighScoreLabel() const { return highScoreLabel_.get(); }
+    engine::Sprite* GetCountDownNumber() const { return countNumber_; }
+    engine::Sprite* GetCountDownBackground() const { return countBackground_; }
+    bool IsCountDownShowing() const { return isCountDownShowing_; }
+    const std::vector<Block*>& GetPendingRemovals() const { return pendingRemovals_; }
+    const std::vector<Block*>& GetPendingDestructions() const { return pendingDestructions_; }
+    const std::vector<AddUpgradeBlockInfo>& GetPendingInsertions() const {
+        return pendingInsertions_;
+    }
+    const std::vector<std::unique_ptr<BlockUpgradeInfo>>& GetPendingMerges() const {
+        return pendingMerges_;
+    }
+    const std::vector<BlockAddInfo>& GetBlockRequests() const { return blockRequests_; }
+    bool IsGenerating() const { return isGenerating_; }
+    /// Adds `seconds` to the game's time limit (time blocks, merges, the gem offer).
+    void AddGameTime(float seconds) { gameTime_ += seconds; }
+    /// Adds `points` to the running score.
+    void AddGameScore(long long points) { gameScore_ += points; }
+    void SetCoinBlockWanted(bool wanted) { isCoinBlockWanted_ = wanted; }
+    void SetTimeBlockWanted(bool wanted) { isTimeBlockWanted_ = wanted; }
+    void SetPhaseBlockWanted(bool wanted) { isPhaseBlockWanted_ = wanted; }
+    bool IsPhaseBlockWanted() const { return isPhaseBlockWanted_; }
+
+    /// The statistics entry point: forwards event `what` with this game's figures.
+    void SetInformation(int what);
+    /// The gem offer's answer (tag 5); other boxes go to the base class.
+    void OnMsgBoxCallback(MsgBox* box, int button) override;
+
+    // ---- touch, throwing and feeding ----------------------------------------------------------
+
+    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+    /// The contact listener's and the tower's callback (`PlayMessage`). Runs inside the physics
+    /// step: it only animates and appends to the pending lists.
+    void OnMessage(int message, void* argument);
+    /// The animal's reaction to a thrown block.
+    void SendBlockToEnemy(Block* block);
+    /// Score and satiety of a thrown block.
+    void UpdateEnemyHealthPointByThrow(Block* block);
+    /// Removes `block` from play (outside the physics step only); `silent` skips the feeding.
+    void DestroyBlock(Block* block, bool silent);
+    /// `DestroyBlock(block, false)`, then `GenerateBlocks()`.
+    void RemoveCurrentBlock(Block* block);
+    /// Shows the sprite frame `frameName` at `point` (design points), fading out over 1 s.
+    void BlockJudgment(engine::Vec2 point, const char* frameName);
+    /// Shows `text` in the bitmap font `fontName` at `point`, fading out over 1 s.
+    void BlockJudgmentScore(engine::Vec2 point, const char* fontName, const char* text);
+    /// The animals' push: forwarded to the tower once 20 s of play have passed.
+    void ApplyForceToColorBlocks(BlockColor color, float force);
+    /// The combo award for combo number `combo` (`point` is not used).
+    void ShowComboEffect(int combo, engine::Vec2 point);
+
+    // ---- merges ---------------------------------------------------------------------------------
+
+    /// The merge search, once per play update while playing.
+    void UpdateAI();
+    /// Plans at most one merge of the kind `type`.
+    void UpdateUpgradeAI(BlockType type);
+    /// The run finder: fills `blocks` and returns true when a run was found.
+    bool UpdateBlock(bool unused, BlockType type, std::shared_ptr<std::vector<Block*>> blocks);
+    /// The blink before a merge (an action callback).
+    void BlinkBlocks(engine::Node* node, BlockUpgradeInfo* info);
+    /// The cancel check and the merge (an action callback).
+    void UpgradeBlocks(engine::Node* node, BlockUpgradeInfo* info);
+    /// A filled insertion request.
+    AddUpgradeBlockInfo SetAddBlockInfo(BlockType type, int code, int towerIndex,
+                                        engine::Vec2 position, int zOrder);
+
+    // ---- generation and placement -------------------------------------------------------------
+
+    /// Starts the per-frame generation unless it runs.
+    void GenerateBlocks();
+    /// One generation step.
+    void GenerateBlocksUpdate(float dt);
+    /// The next block request by chance.
+    BlockAddInfo GetCreateBlockProbability();
+    /// Places `placement.block` into the tower and gives it its body; with `insert` the block
+    /// goes in at `placement.towerIndex` (else on top). `node` is not used.
+    void AddNewBlockAtPosition(engine::Node* node, const BlockPlaceInfo& placement, bool insert);
+    /// Creates and places a merge result.
+    void InsertNewBlock(BlockType type, int code, int towerIndex, engine::Vec2 position,
+                        int zOrder);
+    /// Creates the body of `block` at `point` (design points) by the block-body recipe.
+    b2Body* CreateBlockBody(Block* block, engine::Vec2 point, bool firstFill);
+
+    // ---- animals ------------------------------------------------------------------------------
+
+    void CreateEnemies();
+    /// Flashes the cut-in of `side` and replaces the animal after 0.45 s.
+    void ChangeEnemyCutin(enemyDirection side);
+    /// The delayed replacement; `side` is the text "left" or "right".
+    void ChangeEnemy(engine::Node* node, void* side);
+    /// {animal name, gauge front frame} of the kind `color`; empty for any other value.
+    std::vector<std::string> GetEnemyFrameName(BlockColor color);
+    /// Both animals show their damage action (a bomb exploded).
+    void DamageEnemy();
+    /// Departures with satiety 100 or more in this game.
+    int GetEnemyChangeCount() const { return fullFeedCount_; }
+    bool IsHappyBoost() const { return isHappyBoost_; }
+    bool IsAttackShield() const { return isAttackShield_; }
+    /// The attack-shield icon's early protection (the first 15 s of the screen's first game).
+    bool IsAttackShield_t() const { return earlyProtection_[1]; }
+
+    // ---- effects and items --------------------------------------------------------------------
+
+    /// Sets the item flags from the equipped items.
+    void EquipItems();
+    /// Shows or queues the icon of item `code`.
+    void ShowItemEffectAnimation(ItemCode code);
+    /// Queues an in-game quest notice.
+    void ShowQuestNoti(std::string title);
+    /// A coin reward of `coins`, with its notice when `notice`.
+    void ShowRewardAnimation(bool notice, short coins);
+    /// The end of a buff or of the cake event.
+    void StopBuffTimeAnimation();
+    void PreloadLayoutAnimationObjects();
+    /// The time-out: stops the play update at once.
+    void GameOverTimeout();
+    /// The second half of the cake event.
+    void CakeBlockThrowEvent();
+    /// The cake event, after a diamond was fed.
+    void PlayLastUpgradeAnimation();
+
+protected:
+    PlayLayer() = default;
+
+private:
+    friend class PlayLayerTestAccess;
+
+    void onMenuItemPauseClicked(engine::Ref* sender);
+    void ScheduleUpdatePlay();
+    void UnscheduleUpdatePlay();
+    void UpdateCountDown();
+    void FadeDragForce();
+    void ThrowTest();
+    void WorkPendingLists();
+    void HideBuffGauges();
+    void StartBuff(int level);
+    void RemovePendingEntriesOf(Block* block);
+    void ClearPendingLists();
+    void InstallHooks();
+    void RegisterDumpSection();
+    Json::Value DumpSection() const;
+    engine::Vec2 WinCenter() const;
+    engine::Sprite* ShowCentredPicture(const char* frameName, int zOrder);
+    void RemovePicture(engine::Sprite** picture);
+
+    // Physics (the world owns the bodies; the screen owns the world).
+    std::unique_ptr<b2World> world_;
+    b2Body* groundBody_ = nullptr;
+    b2Body* leftWallBody_ = nullptr;
+    b2Body* rightWallBody_ = nullptr;
+    b2MouseJoint* mouseJoint_ = nullptr;  // the drag joint, or null
+
+    std::unique_ptr<GameObjectFactory> objectFactory_;
+    std::unique_ptr<BlockContactListener> contactListener_;
+    std::unique_ptr<BlockTower> blockTower_;
+    std::unique_ptr<BlockGenerator> blockGenerator_;
+    std::vector<std::unique_ptr<BlockUpgradeInfo>> pendingMerges_;
+    Block* draggedBlock_ = nullptr;  // the block picked by the last touch (a child), or null
+
+    // The head-up display's bound labels (retained while bound).
+    engine::RefPtr<engine::LabelBMFont> timeLabel_;
+    engine::RefPtr<engine::LabelBMFont> scoreLabel_;
+    engine::RefPtr<engine::LabelTTF> highScoreLabel_;
+    engine::RefPtr<engine::LabelTTF> leftEnemyHealthPointLabel_;
+    engine::RefPtr<engine::LabelTTF> rightEnemyHealthPointLabel_;
+    engine::RefPtr<engine::MenuItem> pauseButton_;
+
+    // Children of the screen (not retained beyond the child link; cleared when removed).
+    Gauge* buffGauges_[5] = {};  // x4, x8, x16, x32, x64
+    engine::Sprite* buffFrame_ = nullptr;
+    Gauge* satietyGauges_[2] = {};  // left, right; made once per screen
+    engine::Sprite* satietyFrames_[2] = {};
+    engine::Sprite* readyPicture_ = nullptr;
+    engine::Sprite* goPicture_ = nullptr;
+    engine::Sprite* endPicture_ = nullptr;
+    engine::RefPtr<engine::Action> endAction_;
+    LayoutAnimationObject* volcano_ = nullptr;
+    engine::SpriteBatchNode* backgroundNode_ = nullptr;
+    engine::Sprite* countNumber_ = nullptr;
+    engine::Sprite* countBackground_ = nullptr;
+    EnemyAnimationCache* enemyCache_ = nullptr;
+    engine::LayerColor* darkLayer_ = nullptr;
+
+    int playState_ = PLAY_STATE_CONSTRUCTED;
+
+    // Item flags (set from the equipped items at each game start).
+    bool isAttackShield_ = false;
+    bool isDoubleEffect_ = false;
+    bool isPhysicsFree_ = false;
+    bool isHappyBoost_ = false;
+    float comboDuration_ = 4.0f;  // seconds
+    bool isDoubleUp_ = false;
+    bool isArrayPlus_ = false;
+
+    float gameTime_ = kGameSeconds;  // seconds
+    unsigned playTimeMark_ = 0;      // ms of play, sampled about once a second
+    long long totalScore_ = 0;
+    long long gameHighScore_ = 0;
+    long long gameScore_ = 0;
+    bool earlyProtection_[3] = {true, true, true};
+    unsigned startTick_ = 0;  // the go moment, moved on by every excluded pause
+    unsigned comboTick_ = 0;  // ms; 0 when no combo runs
+    unsigned buffTick_ = 0;   // ms; 0 when no buff runs
+    unsigned pauseTick_ = 0;
+    unsigned cakePauseTick_ = 0;
+    int fedSide_ = 0;  // 1 left, 2 right, 0 after a merge
+    int buffLevel_ = 0;
+    int scoreMultiplier_ = 1;
+    float comboTimeLeft_ = 0;  // hundredths
+    float buffTimeLeft_ = 0;   // hundredths
+    float timeLeft_ = kGameSeconds * 100;  // hundredths, as of the last timer run
+    int comboCount_ = 0;
+    int savedComboCount_ = 0;
+    int comboTotal_ = 0;
+    int mergeCount_ = 0;
+    bool isPauseShown_ = false;
+    bool isResultShown_ = false;
+    bool isAligning_ = false;
+    float frameTime_ = 0;  // seconds
+    engine::Vec2 touchPoint_;
+    engine::Vec2 previousTouchPoint_;
+    bool isAIRunning_ = false;
+    int coinCount_ = 0;
+    int changeCount_ = 0;
+    int fullFeedCount_ = 0;
+    bool isTimeOver_ = false;
+    int alignIndex_ = 0;
+    float blinkDelay_ = 0.5f;  // seconds
+    int firstFillMarker_ = kTowerSize;
+    bool isCoinBlockWanted_ = false;
+    bool isTimeBlockWanted_ = false;
+    bool isPhaseBlockWanted_ = false;
+    std::vector<BlockAddInfo> blockRequests_;
+    std::vector<ItemCode> itemIconQueue_;
+    std::vector<std::string> questNoticeQueue_;
+    int itemIconCounter_ = 40;    // play updates
+    int questNoticeCounter_ = 40;  // play updates
+    std::vector<Block*> pendingRemovals_;
+    std::vector<Block*> pendingDestructions_;
+    std::vector<AddUpgradeBlockInfo> pendingInsertions_;
+    bool isTouchStart_ = false;
+    int16_t touchStartCounter_ = 0;  // play updates
+    bool isBestScore_ = false;
+    std::vector<int> questValues_;
+    bool isCakeRunning_ = false;
+    bool isX32Showing_ = false;
+    int cakeGaugeStep_ = 0;
+    bool isComboRunning_ = false;
+    bool isGenerating_ = false;
+    bool openLeaderboard_ = false;
+    bool isCountDownShowing_ = false;
+    unsigned gemOfferTick_ = 0;
+    bool gemOfferUsed_ = false;
+    bool isUpdatePlayScheduled_ = false;
+    bool dumpRegistered_ = false;
+};
+
+/// Makes play screens for the layout reader (registered as "PlayLayer").
+class PlayLayerLoader : public engine::LayerLoader {
+public:
+    /// A new loader (autoreleased).
+    static PlayLayerLoader* loader();
+    engine::Node* createNode() override;
+
+protected:
+    PlayLayerLoader() = default;
+};
