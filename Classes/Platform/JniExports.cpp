@@ -20,7 +20,11 @@ std::string ConvertJString(JNIEnv* env, jstring text) { return engine::JniHelper
 namespace engine {
 namespace jni {
 
-Application* createApplication() { return new AppDelegate; }
+Application* createApplication() {
+    // The settings store must find the host's data directory, whichever entry point runs first.
+    NativeEntryPoints::UseHostDataDirectory();
+    return new AppDelegate;
+}
 
 }  // namespace jni
 }  // namespace engine

@@ -3,8 +3,26 @@
 #include "Data/GameDataFile.h"
 #include "Framework/GameManager.h"
 #include "engine/base/Log.h"
+#include "engine/host/HostBridge.h"
+#include "engine/resources/FileUtils.h"
 
-void NativeEntryPoints::InitGame() { GameManager::Instance()->Init(); }
+namespace {
+constexpr const char* kDataDirectoryMethod = "GetInternalPrivateGameDataDirectory";
+}
+
+void NativeEntryPoints::InitGame() {
+    UseHostDataDirectory();
+    GameManager::Instance()->Init();
+}
+
+void NativeEntryPoints::UseHostDataDirectory() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->getWritablePath().empty()) return;
+    std::string directory;
+    if (engine::HostBridge::callStaticString(kDataDirectoryMethod, &directory) &&
+        !directory.empty())
+        files->setWritablePath(directory);
+}
 
 void NativeEntryPoints::SaveGameData() { GameManager::Instance()->GetGameDataFile()->Save(); }
 

@@ -10,6 +10,10 @@ class NativeEntryPoints {
 public:
     /// The host's start call: creates the game manager if needed and loads the save file.
     static void InitGame();
+    /// Makes the host's private data directory ("GetInternalPrivateGameDataDirectory") the
+    /// engine's data directory, where the settings store lives beside the save file, unless the
+    /// host set one itself. Runs before anything reads the settings store.
+    static void UseHostDataDirectory();
     /// Saves the save file.
     static void SaveGameData();
     /// The push registration id the host obtained; the title screen compares it with the

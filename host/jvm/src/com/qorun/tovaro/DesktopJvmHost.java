@@ -1,8 +1,8 @@
 package com.qorun.tovaro;
 
 /**
- * A desktop JVM host without a window: loads libtovaro.so, starts it on a frame of the given size
- * and runs frames at 60 per second.
+ * A desktop JVM host without a window: loads libtovaro.so, starts it on a frame of the given size,
+ * makes the game's start call and runs frames at 60 per second, delivering push ids as they come.
  *
  * <pre>
  * java -Djava.library.path=build/lib -cp classes com.qorun.tovaro.DesktopJvmHost \
@@ -39,8 +39,10 @@ public final class DesktopJvmHost {
         }
         TovaroRenderer.loadLibrary();
         TovaroRenderer.nativeInit(width, height);
+        Tovaro.initGame();
         long next = System.nanoTime();
         for (int i = 0; i < frames; ++i) {
+            Tovaro.deliverDuePush();
             TovaroRenderer.nativeRender();
             next += FRAME_NANOS;
             long wait = next - System.nanoTime();

@@ -35,6 +35,12 @@ public final class Tovaro {
     private static volatile boolean agreementViewShown = false;
     private static final List<String> calls = Collections.synchronizedList(new ArrayList<>());
 
+    /** Nanoseconds between "RegistOnGCM" and the push id's arrival. */
+    public static final long PUSH_DELAY_NANOS = 1_000_000_000L;
+    private static final Object pushLock = new Object();
+    private static long pushDueAt = -1;  // System.nanoTime() of the answer; -1 while none waits
+    private static int pushesDelivered = 0;
+
     private Tovaro() {}
 
     // ---- settings of the desktop host ---------------------------------------------------------
@@ -103,10 +109,18 @@ public final class Tovaro {
     }
 
     /**
-     * ()V starts push registration. The desktop has no push service: the call is recorded and
-     * nothing is registered.
+     * ()V starts push registration. The desktop has no push service: a moment later
+     * ({@link #PUSH_DELAY_NANOS}) the host loop's {@link #deliverDuePush} hands the library a
+     * made-up id through both push entry points, on the render thread as a phone's would. Offline
+     * nothing arrives.
      */
-    public static void RegistOnGCM() { record("RegistOnGCM()"); }
+    public static void RegistOnGCM() {
+        record("RegistOnGCM()");
+        if (!networkConnected) return;
+        synchronized (pushLock) {
+            pushDueAt = System.nanoTime() + PUSH_DELAY_NANOS;
+        }
+    }
 
     /** ()V a hint that now is a good moment to collect garbage. */
     public static void onSystemGc() {
@@ -143,6 +157,52 @@ public final class Tovaro {
         System.out.println("tovaro share: " + linkUrl + " " + content);
     }
 
+    // ---- host to library ----------------------------------------------------------------------
+
+    /** The start call: the library creates its game manager and loads the save file. */
+    public static native void initGame();
+
+    /** The library saves its save file. */
+    public static native void saveGameData();
+
+    /** Hands the library the push registration id (UTF-8 on the native side). */
+    public static native void setUserPushNotificationId(String id);
+
+    /**
+     * Delivers a push id whose registration is due, through both push entry points. The host
+     * calls this on the render thread before each frame. Returns the id delivered, or null.
+     */
+    public static String deliverDuePush() {
+        synchronized (pushLock) {
+            if (pushDueAt < 0 || System.nanoTime() < pushDueAt) return null;
+            pushDueAt = -1;
+            ++pushesDelivered;
+        }
+        String id = "jvm-push-" + UUID.randomUUID().toString().replace("-", "");
+        deliverPush(id);
+        return id;
+    }
+
+    /** Hands `id` to the library through both push entry points at once. */
+    public static void deliverPush(String id) {
+        setUserPushNotificationId(id);
+        ServerUtilities.registDeviceRegistrationIdOnServer(id);
+    }
+
+    /** True while a push registration waits for its id. */
+    public static boolean isPushPending() {
+        synchronized (pushLock) {
+            return pushDueAt >= 0;
+        }
+    }
+
+    /** Push ids delivered by {@link #deliverDuePush} so far. */
+    public static int pushesDelivered() {
+        synchronized (pushLock) {
+            return pushesDelivered;
+        }
+    }
+
     // ---- helpers ------------------------------------------------------------------------------
 
     private static void record(String call) { calls.add(call); }
@@ -156,6 +216,12 @@ public final class Tovaro {
     private static String deviceUser() {
         Locale locale = Locale.getDefault();
         return "{" + field("uuid", deviceUuid()) + ","
+                + field("account", "") + ","
+                + field("password", "") + ","
+                + field("nickname", "") + ","
+                + field("name", "") + ","
+                + field("mdn", "") + ","
+                + field("pushNotificationId", "") + ","
                 + field("brand", "desktop") + ","
                 + field("device", System.getProperty("os.name", "")) + ","
                 + field("manufacturer", System.getProperty("java.vendor", "")) + ","
