@@ -26,8 +26,8 @@ namespace {
 
 /// Looks `key`'s string up in a table of names; false (logged) for a name not in it.
 template <class T, size_t N>
-bool getChoice(LayoutNodeProperties& p, const char* key, const std::pair<const char*, T> (&choices)[N],
-               T* out) {
+bool getChoice(LayoutNodeProperties& p, const char* key,
+               const std::pair<const char*, T> (&choices)[N], T* out) {
     std::string name;
     if (!p.getString(key, &name)) return false;
     std::string known;
@@ -36,18 +36,19 @@ bool getChoice(LayoutNodeProperties& p, const char* key, const std::pair<const c
             *out = c.second;
             return true;
         }
-        known += known.empty() ? std::string("\"") + c.first + "\"" : std::string(", \"") + c.first + "\"";
+        known += known.empty() ? std::string("\"") + c.first + "\""
+                               : std::string(", \"") + c.first + "\"";
     }
     p.warn(key, "\"" + name + "\" is not one of " + known);
     return false;
 }
 
-const std::pair<const char*, TextHAlignment> kHAlignments[] = {
-    {"left", TextHAlignment::Left}, {"center", TextHAlignment::Center},
-    {"right", TextHAlignment::Right}};
-const std::pair<const char*, TextVAlignment> kVAlignments[] = {
-    {"top", TextVAlignment::Top}, {"center", TextVAlignment::Center},
-    {"bottom", TextVAlignment::Bottom}};
+const std::pair<const char*, TextHAlignment> kHAlignments[] = {{"left", TextHAlignment::Left},
+                                                               {"center", TextHAlignment::Center},
+                                                               {"right", TextHAlignment::Right}};
+const std::pair<const char*, TextVAlignment> kVAlignments[] = {{"top", TextVAlignment::Top},
+                                                               {"center", TextVAlignment::Center},
+                                                               {"bottom", TextVAlignment::Bottom}};
 const std::pair<const char*, BlendMode> kBlends[] = {{"alpha", BlendMode::Alpha},
                                                      {"additive", BlendMode::Additive}};
 const std::pair<const char*, ScrollViewDirection> kDirections[] = {
@@ -59,15 +60,18 @@ const std::pair<const char*, TableViewFillOrder> kFillOrders[] = {
 const std::pair<const char*, EditBoxInputMode> kInputModes[] = {
     {"singleLine", EditBoxInputMode::SingleLine}, {"any", EditBoxInputMode::Any}};
 const std::pair<const char*, EditBoxReturnType> kReturnTypes[] = {
-    {"default", EditBoxReturnType::Default}, {"done", EditBoxReturnType::Done},
-    {"send", EditBoxReturnType::Send},       {"search", EditBoxReturnType::Search},
+    {"default", EditBoxReturnType::Default},
+    {"done", EditBoxReturnType::Done},
+    {"send", EditBoxReturnType::Send},
+    {"search", EditBoxReturnType::Search},
     {"go", EditBoxReturnType::Go}};
 
 /// The picture named by `frameKey` (a cached frame) or `fileKey` (an image asset), or null
 /// (the caches log what is missing).
 SpriteFrame* pictureFrom(LayoutNodeProperties& p, const char* frameKey, const char* fileKey) {
     std::string name;
-    if (p.getString(frameKey, &name)) return SpriteFrameCache::getInstance()->spriteFrameByName(name);
+    if (p.getString(frameKey, &name))
+        return SpriteFrameCache::getInstance()->spriteFrameByName(name);
     if (p.getString(fileKey, &name)) {
         Texture2D* texture = TextureCache::getInstance()->addImage(name);
         if (texture) return SpriteFrame::create(texture, Rect(Vec2(), texture->getContentSize()));
@@ -110,11 +114,15 @@ DEFINE_LOADER_FACTORY(ParticleSystemLoader)
 
 // ---- LayerColor ------------------------------------------------------------------------------
 
-Node* LayerColorLoader::createNode() { return LayerColor::create(Color4B(0, 0, 0, 255)); }
+Node* LayerColorLoader::createNode() {
+    return LayerColor::create(Color4B(0, 0, 0, 255));
+}
 
 // ---- Sprite ----------------------------------------------------------------------------------
 
-Node* SpriteLoader::createNode() { return Sprite::create(); }
+Node* SpriteLoader::createNode() {
+    return Sprite::create();
+}
 
 void SpriteLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     auto* sprite = static_cast<Sprite*>(node);
@@ -129,18 +137,23 @@ void SpriteLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
 
 // ---- SpriteBatchNode -------------------------------------------------------------------------
 
-Node* SpriteBatchNodeLoader::createNode() { return SpriteBatchNode::createWithTexture(nullptr); }
+Node* SpriteBatchNodeLoader::createNode() {
+    return SpriteBatchNode::createWithTexture(nullptr);
+}
 
 void SpriteBatchNodeLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     std::string file;
     if (p.getString("file", &file))
-        static_cast<SpriteBatchNode*>(node)->setTexture(TextureCache::getInstance()->addImage(file));
+        static_cast<SpriteBatchNode*>(node)->setTexture(
+            TextureCache::getInstance()->addImage(file));
     NodeLoader::loadProperties(node, p);
 }
 
 // ---- labels ----------------------------------------------------------------------------------
 
-Node* LabelTTFLoader::createNode() { return LabelTTF::create(); }
+Node* LabelTTFLoader::createNode() {
+    return LabelTTF::create();
+}
 
 void LabelTTFLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     auto* label = static_cast<LabelTTF*>(node);
@@ -148,8 +161,10 @@ void LabelTTFLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     if (p.getString("font", &s)) label->setFontName(s);
     float size = 0;
     if (p.getFloat("fontSize", &size)) {
-        if (size > 0) label->setFontSize(size);
-        else p.warn("fontSize", "must be above 0");
+        if (size > 0)
+            label->setFontSize(size);
+        else
+            p.warn("fontSize", "must be above 0");
     }
     Size box;
     if (p.getSize("dimensions", &box)) label->setDimensions(box);
@@ -161,7 +176,9 @@ void LabelTTFLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     NodeLoader::loadProperties(node, p);
 }
 
-Node* LabelBMFontLoader::createNode() { return LabelBMFont::create(); }
+Node* LabelBMFontLoader::createNode() {
+    return LabelBMFont::create();
+}
 
 void LabelBMFontLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     auto* label = static_cast<LabelBMFont*>(node);
@@ -177,7 +194,9 @@ void LabelBMFontLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
 
 // ---- ProgressTimer ---------------------------------------------------------------------------
 
-Node* ProgressTimerLoader::createNode() { return ProgressTimer::create(Sprite::create()); }
+Node* ProgressTimerLoader::createNode() {
+    return ProgressTimer::create(Sprite::create());
+}
 
 void ProgressTimerLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     auto* timer = static_cast<ProgressTimer*>(node);
@@ -192,7 +211,9 @@ void ProgressTimerLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
 
 // ---- menus -----------------------------------------------------------------------------------
 
-Node* MenuLoader::createNode() { return Menu::create(); }
+Node* MenuLoader::createNode() {
+    return Menu::create();
+}
 
 void MenuLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     bool enabled = true;
@@ -200,7 +221,9 @@ void MenuLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     NodeLoader::loadProperties(node, p);
 }
 
-Node* MenuItemSpriteLoader::createNode() { return MenuItemSprite::create(nullptr, nullptr); }
+Node* MenuItemSpriteLoader::createNode() {
+    return MenuItemSprite::create(nullptr, nullptr);
+}
 
 void MenuItemSpriteLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     auto* item = static_cast<MenuItemSprite*>(node);
@@ -216,11 +239,15 @@ void MenuItemSpriteLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     NodeLoader::loadProperties(node, p);
 }
 
-Node* MenuItemImageLoader::createNode() { return MenuItemImage::create(); }
+Node* MenuItemImageLoader::createNode() {
+    return MenuItemImage::create();
+}
 
 // ---- Scale9Sprite ----------------------------------------------------------------------------
 
-Node* Scale9SpriteLoader::createNode() { return Scale9Sprite::create(); }
+Node* Scale9SpriteLoader::createNode() {
+    return Scale9Sprite::create();
+}
 
 void Scale9SpriteLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     auto* sprite = static_cast<Scale9Sprite*>(node);
@@ -233,7 +260,9 @@ void Scale9SpriteLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
 
 // ---- ScrollView and TableView ----------------------------------------------------------------
 
-Node* ScrollViewLoader::createNode() { return ScrollView::create(); }
+Node* ScrollViewLoader::createNode() {
+    return ScrollView::create();
+}
 
 void ScrollViewLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     auto* view = static_cast<ScrollView*>(node);
@@ -257,7 +286,9 @@ Size ScrollViewLoader::childSpaceSize(Node* node) const {
     return static_cast<ScrollView*>(node)->getContainerSize();
 }
 
-Node* TableViewLoader::createNode() { return TableView::create(nullptr, Size()); }
+Node* TableViewLoader::createNode() {
+    return TableView::create(nullptr, Size());
+}
 
 void TableViewLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     auto* table = static_cast<TableView*>(node);
@@ -273,7 +304,9 @@ void TableViewLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
 
 // ---- EditBox ---------------------------------------------------------------------------------
 
-Node* EditBoxLoader::createNode() { return EditBox::create(); }
+Node* EditBoxLoader::createNode() {
+    return EditBox::create();
+}
 
 void EditBoxLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     auto* box = static_cast<EditBox*>(node);
@@ -288,7 +321,8 @@ void EditBoxLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     std::string s;
     float fontSize = 0;
     p.getFloat("fontSize", &fontSize);
-    if (p.getString("font", &s) || fontSize > 0) box->setFont(s.empty() ? "Helvetica" : s, fontSize);
+    if (p.getString("font", &s) || fontSize > 0)
+        box->setFont(s.empty() ? "Helvetica" : s, fontSize);
     Color3B color;
     if (p.getColor3("fontColor", &color)) box->setFontColor(color);
     if (p.getColor3("placeholderColor", &color)) box->setPlaceholderFontColor(color);

@@ -11,13 +11,17 @@ LayerLoader* LayerLoader::loader() {
     return l;
 }
 
-Node* LayerLoader::createNode() { return Layer::create(); }
+Node* LayerLoader::createNode() {
+    return Layer::create();
+}
 
 void LayerLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     bool on = false;
     if (p.getBool("touchEnabled", &on)) {
-        if (auto* layer = dynamic_cast<Layer*>(node)) layer->setTouchEnabled(on);
-        else p.warn("touchEnabled", "the node is not a layer");
+        if (auto* layer = dynamic_cast<Layer*>(node))
+            layer->setTouchEnabled(on);
+        else
+            p.warn("touchEnabled", "the node is not a layer");
     }
     NodeLoader::loadProperties(node, p);
 }

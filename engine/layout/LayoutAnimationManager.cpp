@@ -20,7 +20,9 @@ bool isDiscrete(TimelineProperty p) {
     return p == TimelineProperty::Visible || p == TimelineProperty::SpriteFrame;
 }
 
-float lerp(float a, float b, float p) { return a + (b - a) * p; }
+float lerp(float a, float b, float p) {
+    return a + (b - a) * p;
+}
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float p) {
     float v = std::round(lerp(a, b, p));
@@ -29,12 +31,24 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float p) {
 
 void applyKeyframe(Node* node, TimelineProperty property, const TimelineKeyframe& k) {
     switch (property) {
-        case TimelineProperty::Position: node->setPosition(k.vec); break;
-        case TimelineProperty::Scale: node->setScale(k.vec.x, k.vec.y); break;
-        case TimelineProperty::Rotation: node->setRotation(k.number); break;
-        case TimelineProperty::Opacity: node->setOpacity(static_cast<uint8_t>(k.number)); break;
-        case TimelineProperty::Visible: node->setVisible(k.flag); break;
-        case TimelineProperty::Color: node->setColor(k.color); break;
+        case TimelineProperty::Position:
+            node->setPosition(k.vec);
+            break;
+        case TimelineProperty::Scale:
+            node->setScale(k.vec.x, k.vec.y);
+            break;
+        case TimelineProperty::Rotation:
+            node->setRotation(k.number);
+            break;
+        case TimelineProperty::Opacity:
+            node->setOpacity(static_cast<uint8_t>(k.number));
+            break;
+        case TimelineProperty::Visible:
+            node->setVisible(k.flag);
+            break;
+        case TimelineProperty::Color:
+            node->setColor(k.color);
+            break;
         case TimelineProperty::SpriteFrame:
             // The reader only makes frame tracks for sprites.
             static_cast<Sprite*>(node)->setDisplayFrameWithName(k.frame);
@@ -51,10 +65,12 @@ void applyBetween(Node* node, TimelineProperty property, const TimelineKeyframe&
         case TimelineProperty::Scale:
             node->setScale(lerp(a.vec.x, b.vec.x, p), lerp(a.vec.y, b.vec.y, p));
             break;
-        case TimelineProperty::Rotation: node->setRotation(lerp(a.number, b.number, p)); break;
+        case TimelineProperty::Rotation:
+            node->setRotation(lerp(a.number, b.number, p));
+            break;
         case TimelineProperty::Opacity:
-            node->setOpacity(lerpByte(static_cast<uint8_t>(a.number),
-                                      static_cast<uint8_t>(b.number), p));
+            node->setOpacity(
+                lerpByte(static_cast<uint8_t>(a.number), static_cast<uint8_t>(b.number), p));
             break;
         case TimelineProperty::Color:
             node->setColor(Color3B(lerpByte(a.color.r, b.color.r, p),
@@ -62,7 +78,9 @@ void applyBetween(Node* node, TimelineProperty property, const TimelineKeyframe&
                                    lerpByte(a.color.b, b.color.b, p)));
             break;
         case TimelineProperty::Visible:
-        case TimelineProperty::SpriteFrame: applyKeyframe(node, property, a); break;
+        case TimelineProperty::SpriteFrame:
+            applyKeyframe(node, property, a);
+            break;
     }
 }
 
@@ -103,7 +121,8 @@ int LayoutAnimationManager::find(const std::string& name) const {
 
 std::vector<std::string> LayoutAnimationManager::getTimelineNames() const {
     std::vector<std::string> names;
-    for (const auto& t : timelines_) names.push_back(t.name);
+    for (const auto& t : timelines_)
+        names.push_back(t.name);
     return names;
 }
 
@@ -137,7 +156,8 @@ void LayoutAnimationManager::start(int index) {
     nextCallback_ = 0;
     ++serial_;
     LayoutTimeline& timeline = timelines_[static_cast<size_t>(index)];
-    for (auto& track : timeline.tracks) track.applied = -1;
+    for (auto& track : timeline.tracks)
+        track.applied = -1;
     applyTracks(timeline, 0);
 }
 
@@ -188,8 +208,7 @@ void LayoutAnimationManager::applyTracks(LayoutTimeline& timeline, double t) {
             const TimelineKeyframe& b = keys[static_cast<size_t>(k + 1)];
             const double span = b.time - a.time;
             float p = span > 0 ? static_cast<float>((t - a.time) / span) : 1.0f;
-            applyBetween(track.node, track.property, a, b,
-                         easeTimeline(a.easing, a.rate, p));
+            applyBetween(track.node, track.property, a, b, easeTimeline(a.easing, a.rate, p));
         }
         track.applied = k;
     }

@@ -8,7 +8,9 @@ LayoutMemberAssigner::~LayoutMemberAssigner() = default;
 
 LayoutSelectorResolver::~LayoutSelectorResolver() = default;
 
-ControlCallback LayoutSelectorResolver::onResolveControlSelector(Ref*, const char*) { return {}; }
+ControlCallback LayoutSelectorResolver::onResolveControlSelector(Ref*, const char*) {
+    return {};
+}
 
 LayoutAnimationDelegate::~LayoutAnimationDelegate() = default;
 

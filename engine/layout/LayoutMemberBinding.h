@@ -37,9 +37,9 @@ bool bindLayoutMember(Node* node, RefPtr<T>& member, const char* memberName, con
 ///         ENGINE_BIND_MEMBER(this, "timeLabel", engine::LabelBMFont*, timeLabel_);
 ///         return false;
 ///     }
-#define ENGINE_BIND_MEMBER(expectedTarget, name, Type, member)                                  \
-    do {                                                                                         \
-        if (target == (expectedTarget) && std::strcmp(memberName, (name)) == 0)                 \
-            return ::engine::bindLayoutMember<std::remove_pointer_t<Type>>(                      \
-                node, member, (name), #Type, __FILE__, __func__, __LINE__);                      \
+#define ENGINE_BIND_MEMBER(expectedTarget, name, Type, member)                  \
+    do {                                                                        \
+        if (target == (expectedTarget) && std::strcmp(memberName, (name)) == 0) \
+            return ::engine::bindLayoutMember<std::remove_pointer_t<Type>>(     \
+                node, member, (name), #Type, __FILE__, __func__, __LINE__);     \
     } while (false)

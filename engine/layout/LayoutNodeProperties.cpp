@@ -122,7 +122,8 @@ bool LayoutNodeProperties::getNumbers(const char* key, size_t n, std::vector<flo
         return false;
     }
     out->clear();
-    for (Json::ArrayIndex i = 0; i < n; ++i) out->push_back((*v)[i].asFloat());
+    for (Json::ArrayIndex i = 0; i < n; ++i)
+        out->push_back((*v)[i].asFloat());
     return true;
 }
 
@@ -184,8 +185,8 @@ bool LayoutNodeProperties::parseColor3(const Json::Value& v, Color3B* out) {
         if (!v[i].isInt() || v[i].asInt() < 0 || v[i].asInt() > 255) return false;
         c[i] = v[i].asInt();
     }
-    *out = Color3B(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]),
-                   static_cast<uint8_t>(c[2]));
+    *out =
+        Color3B(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]));
     return true;
 }
 

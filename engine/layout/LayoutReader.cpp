@@ -32,9 +32,9 @@ struct PropertyName {
     TimelineProperty property;
 };
 const PropertyName kTimelineProperties[] = {
-    {"position", TimelineProperty::Position}, {"scale", TimelineProperty::Scale},
-    {"rotation", TimelineProperty::Rotation}, {"opacity", TimelineProperty::Opacity},
-    {"visible", TimelineProperty::Visible},   {"color", TimelineProperty::Color},
+    {"position", TimelineProperty::Position},       {"scale", TimelineProperty::Scale},
+    {"rotation", TimelineProperty::Rotation},       {"opacity", TimelineProperty::Opacity},
+    {"visible", TimelineProperty::Visible},         {"color", TimelineProperty::Color},
     {"spriteFrame", TimelineProperty::SpriteFrame},
 };
 
@@ -43,8 +43,8 @@ struct EasingName {
     TimelineEasing easing;
 };
 const EasingName kEasings[] = {
-    {"linear", TimelineEasing::Linear},   {"instant", TimelineEasing::Instant},
-    {"easeIn", TimelineEasing::EaseIn},   {"easeOut", TimelineEasing::EaseOut},
+    {"linear", TimelineEasing::Linear},       {"instant", TimelineEasing::Instant},
+    {"easeIn", TimelineEasing::EaseIn},       {"easeOut", TimelineEasing::EaseOut},
     {"easeInOut", TimelineEasing::EaseInOut}, {"backIn", TimelineEasing::BackIn},
     {"backOut", TimelineEasing::BackOut},
 };
@@ -116,7 +116,8 @@ Node* LayoutReader::readString(const std::string& text, const std::string& sourc
     RefPtr<Node> root = readNode(doc["root"], nullptr, nullptr, parentSize, "root");
     std::vector<LayoutTimeline> timelines;
     bool ok = root && problems_.empty();
-    if (ok && doc.isMember("timelines")) ok = readTimelines(doc["timelines"], parentSize, &timelines);
+    if (ok && doc.isMember("timelines"))
+        ok = readTimelines(doc["timelines"], parentSize, &timelines);
     std::string autoplay;
     if (ok && doc.isMember("autoplay")) {
         if (!doc["autoplay"].isString()) {
@@ -126,14 +127,15 @@ Node* LayoutReader::readString(const std::string& text, const std::string& sourc
             bool known = std::any_of(timelines.begin(), timelines.end(),
                                      [&](const LayoutTimeline& t) { return t.name == autoplay; });
             if (!known) {
-                log("LayoutReader: %s: the autoplay timeline \"%s\" does not exist",
-                    file_.c_str(), autoplay.c_str());
+                log("LayoutReader: %s: the autoplay timeline \"%s\" does not exist", file_.c_str(),
+                    autoplay.c_str());
                 autoplay.clear();
             }
         }
     }
     if (!ok) {
-        for (const auto& p : problems_) log("LayoutReader: %s: %s", file_.c_str(), p.c_str());
+        for (const auto& p : problems_)
+            log("LayoutReader: %s: %s", file_.c_str(), p.c_str());
         clearReadState();
         return nullptr;
     }
@@ -183,7 +185,8 @@ Node* LayoutReader::readNode(const Json::Value& json, NodeLoader* parentLoader, 
     if (!parent) root_ = node;
 
     LayoutNodeProperties properties(json, this, file_, here, parentSize);
-    for (const char* key : kReaderKeys) properties.markUsed(key);
+    for (const char* key : kReaderKeys)
+        properties.markUsed(key);
     loader->loadProperties(node, properties);
 
     std::string memberName, selector;
@@ -202,8 +205,10 @@ Node* LayoutReader::readNode(const Json::Value& json, NodeLoader* parentLoader, 
 
     int zOrder = 0;
     if (json.isMember("z")) {
-        if (json["z"].isInt()) zOrder = json["z"].asInt();
-        else properties.warn("z", "expected a whole number");
+        if (json["z"].isInt())
+            zOrder = json["z"].asInt();
+        else
+            properties.warn("z", "expected a whole number");
     }
     if (parent) parentLoader->addChild(parent, node, zOrder);
 
@@ -285,8 +290,8 @@ Node* LayoutReader::lookupNode(const std::string& key, const std::string& where)
     if (id != ids_.end()) return id->second;
     auto range = names_.equal_range(key);
     if (range.first == range.second) {
-        log("LayoutReader: %s: %s: no node has the id or name \"%s\"", file_.c_str(),
-            where.c_str(), key.c_str());
+        log("LayoutReader: %s: %s: no node has the id or name \"%s\"", file_.c_str(), where.c_str(),
+            key.c_str());
         return nullptr;
     }
     if (std::next(range.first) != range.second)
@@ -319,8 +324,10 @@ bool LayoutReader::readTimelines(const Json::Value& list, const Size& rootParent
             continue;
         }
         if (t.isMember("next")) {
-            if (t["next"].isString()) timeline.next = t["next"].asString();
-            else log("LayoutReader: %s: %s: \"next\" must be a name", file_.c_str(), where.c_str());
+            if (t["next"].isString())
+                timeline.next = t["next"].asString();
+            else
+                log("LayoutReader: %s: %s: \"next\" must be a name", file_.c_str(), where.c_str());
         }
         const Json::Value& tracks = t["tracks"];
         for (Json::ArrayIndex k = 0; tracks.isArray() && k < tracks.size(); ++k) {
@@ -340,8 +347,10 @@ bool LayoutReader::readTimelines(const Json::Value& list, const Size& rootParent
                          });
         // Without a duration a timeline lasts until its last keyframe or callback key.
         double last = 0;
-        for (const auto& track : timeline.tracks) last = std::max(last, track.keyframes.back().time);
-        for (const auto& key : timeline.callbacks) last = std::max(last, key.time);
+        for (const auto& track : timeline.tracks)
+            last = std::max(last, track.keyframes.back().time);
+        for (const auto& key : timeline.callbacks)
+            last = std::max(last, key.time);
         if (t.isMember("duration")) {
             if (!readTime(t["duration"], &timeline.duration)) {
                 log("LayoutReader: %s: %s: \"duration\" must be seconds (0 or more); it ends at "
@@ -380,7 +389,8 @@ bool LayoutReader::readTrack(const Json::Value& json, const std::string& where,
     const Json::Value& keys = json["keyframes"];
     if (!keys.isArray() || keys.empty()) return fail("a track needs \"keyframes\"");
 
-    const Size parentSize = node->getParent() ? node->getParent()->getContentSize() : rootParentSize;
+    const Size parentSize =
+        node->getParent() ? node->getParent()->getContentSize() : rootParentSize;
     out->node = node;
     if (node != root_) out->retained = node;  // the root owns the manager: no cycle
     out->property = property->property;
@@ -396,7 +406,9 @@ bool LayoutReader::readTrack(const Json::Value& json, const std::string& where,
             case TimelineProperty::Position:
                 ok = LayoutNodeProperties::parsePoint(v, parentSize, &key.vec);
                 break;
-            case TimelineProperty::Scale: ok = LayoutNodeProperties::parseScale(v, &key.vec); break;
+            case TimelineProperty::Scale:
+                ok = LayoutNodeProperties::parseScale(v, &key.vec);
+                break;
             case TimelineProperty::Rotation:
                 ok = v.isNumeric() && std::isfinite(v.asDouble());
                 if (ok) key.number = v.asFloat();
@@ -409,7 +421,9 @@ bool LayoutReader::readTrack(const Json::Value& json, const std::string& where,
                 ok = v.isBool();
                 if (ok) key.flag = v.asBool();
                 break;
-            case TimelineProperty::Color: ok = LayoutNodeProperties::parseColor3(v, &key.color); break;
+            case TimelineProperty::Color:
+                ok = LayoutNodeProperties::parseColor3(v, &key.color);
+                break;
             case TimelineProperty::SpriteFrame:
                 ok = v.isString();
                 if (ok) key.frame = v.asString();
@@ -430,10 +444,9 @@ bool LayoutReader::readTrack(const Json::Value& json, const std::string& where,
         }
         out->keyframes.push_back(key);
     }
-    std::stable_sort(out->keyframes.begin(), out->keyframes.end(),
-                     [](const TimelineKeyframe& a, const TimelineKeyframe& b) {
-                         return a.time < b.time;
-                     });
+    std::stable_sort(
+        out->keyframes.begin(), out->keyframes.end(),
+        [](const TimelineKeyframe& a, const TimelineKeyframe& b) { return a.time < b.time; });
     return true;
 }
 

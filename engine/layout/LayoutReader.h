@@ -70,9 +70,9 @@ private:
     Ref* owner_ = nullptr;
     Node* root_ = nullptr;
     std::string file_;
-    std::map<std::string, Node*> ids_;                  // explicit "id"s
-    std::multimap<std::string, Node*> names_;           // node names, for timeline lookup
-    std::vector<std::string> problems_;                 // fatal problems of the read
+    std::map<std::string, Node*> ids_;         // explicit "id"s
+    std::multimap<std::string, Node*> names_;  // node names, for timeline lookup
+    std::vector<std::string> problems_;        // fatal problems of the read
 
     Ref* targetFor(const std::string& kind, const LayoutNodeProperties& where, const char* key);
     Node* readNode(const Json::Value& json, NodeLoader* parentLoader, Node* parent,

@@ -30,32 +30,32 @@ float easeTimeline(TimelineEasing easing, float rate, float t);
 
 /// One keyframe: a time and a value; only the field of its track's property is used.
 struct TimelineKeyframe {
-    double time = 0;  ///< seconds from the timeline's start
-    Vec2 vec;         ///< position (points) or scale (x, y)
-    float number = 0; ///< rotation (degrees, clockwise) or opacity (0..255)
+    double time = 0;   ///< seconds from the timeline's start
+    Vec2 vec;          ///< position (points) or scale (x, y)
+    float number = 0;  ///< rotation (degrees, clockwise) or opacity (0..255)
     Color3B color;
-    bool flag = true;        ///< visibility
-    std::string frame;       ///< sprite frame name
+    bool flag = true;                                ///< visibility
+    std::string frame;                               ///< sprite frame name
     TimelineEasing easing = TimelineEasing::Linear;  ///< towards the next keyframe
-    float rate = 2;          ///< exponent of EaseIn/EaseOut/EaseInOut
+    float rate = 2;                                  ///< exponent of EaseIn/EaseOut/EaseInOut
 };
 
 /// The keyframes of one property of one node, in time order.
 struct TimelineTrack {
-    Node* node = nullptr;  ///< the animated node
-    RefPtr<Node> retained; ///< `node` retained unless it is the layout's root (which owns us)
+    Node* node = nullptr;   ///< the animated node
+    RefPtr<Node> retained;  ///< `node` retained unless it is the layout's root (which owns us)
     TimelineProperty property = TimelineProperty::Position;
     std::vector<TimelineKeyframe> keyframes;
-    int applied = -1;   ///< while running: the last keyframe reached
+    int applied = -1;  ///< while running: the last keyframe reached
 };
 
 /// A named callback key: at `time` the owner's handler for `name` is called with `sender`.
 struct TimelineCallbackKey {
-    double time = 0;      ///< seconds from the timeline's start
+    double time = 0;  ///< seconds from the timeline's start
     std::string name;
-    MenuCallback callback;  ///< empty when the owner has no handler (nothing is called)
-    Node* sender = nullptr; ///< the node the key belongs to (the root when none is named)
-    RefPtr<Node> retained;  ///< `sender` retained unless it is the layout's root
+    MenuCallback callback;   ///< empty when the owner has no handler (nothing is called)
+    Node* sender = nullptr;  ///< the node the key belongs to (the root when none is named)
+    RefPtr<Node> retained;   ///< `sender` retained unless it is the layout's root
 };
 
 /// A named timeline of a layout: tracks, callback keys, a duration and what runs next.

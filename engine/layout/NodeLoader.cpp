@@ -13,7 +13,9 @@ NodeLoader* NodeLoader::loader() {
     return l;
 }
 
-Node* NodeLoader::createNode() { return Node::create(); }
+Node* NodeLoader::createNode() {
+    return Node::create();
+}
 
 void NodeLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     // Content size first: the anchor point and percentages of the children depend on it.
@@ -25,16 +27,20 @@ void NodeLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     if (p.getVec2("anchor", &v)) node->setAnchorPoint(v);
     if (p.getPoint("position", &v)) node->setPosition(v);
     if (const Json::Value* scale = p.take("scale")) {
-        if (LayoutNodeProperties::parseScale(*scale, &v)) node->setScale(v.x, v.y);
-        else p.warn("scale", "expected a number or [sx, sy]");
+        if (LayoutNodeProperties::parseScale(*scale, &v))
+            node->setScale(v.x, v.y);
+        else
+            p.warn("scale", "expected a number or [sx, sy]");
     }
     float f = 0;
     if (p.getFloat("rotation", &f)) node->setRotation(f);
     if (p.getBool("visible", &flag)) node->setVisible(flag);
     int i = 0;
     if (p.getInt("opacity", &i)) {
-        if (i >= 0 && i <= 255) node->setOpacity(static_cast<uint8_t>(i));
-        else p.warn("opacity", "expected 0..255");
+        if (i >= 0 && i <= 255)
+            node->setOpacity(static_cast<uint8_t>(i));
+        else
+            p.warn("opacity", "expected 0..255");
     }
     Color3B color;
     if (p.getColor3("color", &color)) node->setColor(color);
@@ -45,8 +51,12 @@ void NodeLoader::loadProperties(Node* node, LayoutNodeProperties& p) {
     if (p.getBool("cascadeColor", &flag)) node->setCascadeColorEnabled(flag);
 }
 
-void NodeLoader::addChild(Node* parent, Node* child, int zOrder) { parent->addChild(child, zOrder); }
+void NodeLoader::addChild(Node* parent, Node* child, int zOrder) {
+    parent->addChild(child, zOrder);
+}
 
-Size NodeLoader::childSpaceSize(Node* node) const { return node->getContentSize(); }
+Size NodeLoader::childSpaceSize(Node* node) const {
+    return node->getContentSize();
+}
 
 }  // namespace engine

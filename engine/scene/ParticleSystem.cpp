@@ -53,22 +53,28 @@ ParticleEmitterConfig ParticleEmitterConfig::fromDictionary(const Json::Value& d
         return c;
     }
     const auto wrong = [&](const char* key, const char* kind) {
-        log("ParticleSystem: %s: \"%s\" must be %s; the default is kept", source.c_str(), key, kind);
+        log("ParticleSystem: %s: \"%s\" must be %s; the default is kept", source.c_str(), key,
+            kind);
     };
     const auto real = [&](const char* key, float* out) {
         if (!dict.isMember(key)) return;
         const Json::Value& v = dict[key];
-        if (v.isNumeric() && std::isfinite(v.asDouble())) *out = v.asFloat();
-        else wrong(key, "a number");
+        if (v.isNumeric() && std::isfinite(v.asDouble()))
+            *out = v.asFloat();
+        else
+            wrong(key, "a number");
     };
     const auto color = [&](const char* key, Color4F* out) {
         if (!dict.isMember(key)) return;
-        if (!dict[key].isString() || !parseColor(dict[key].asString(), out)) wrong(key, "\"{r,g,b,a}\"");
+        if (!dict[key].isString() || !parseColor(dict[key].asString(), out))
+            wrong(key, "\"{r,g,b,a}\"");
     };
     real("duration", &c.duration);
     if (dict.isMember("maxParticles")) {
-        if (dict["maxParticles"].isInt()) c.maxParticles = dict["maxParticles"].asInt();
-        else wrong("maxParticles", "a whole number");
+        if (dict["maxParticles"].isInt())
+            c.maxParticles = dict["maxParticles"].asInt();
+        else
+            wrong("maxParticles", "a whole number");
     }
     real("emissionRate", &c.emissionRate);
     real("particleLife", &c.particleLife);
@@ -94,8 +100,10 @@ ParticleEmitterConfig ParticleEmitterConfig::fromDictionary(const Json::Value& d
     real("rotationEnd", &c.rotationEnd);
     real("rotationEndVariance", &c.rotationEndVariance);
     if (dict.isMember("additive")) {
-        if (dict["additive"].isBool()) c.additive = dict["additive"].asBool();
-        else wrong("additive", "true or false");
+        if (dict["additive"].isBool())
+            c.additive = dict["additive"].asBool();
+        else
+            wrong("additive", "true or false");
     }
     return c;
 }
@@ -137,7 +145,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (dict["textureFileName"].isString() && !dict["textureFileName"].asString().empty()) {
         const size_t slash = plistFile.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "" : plistFile.substr(0, slash + 1);
-        texture_ = TextureCache::getInstance()->addImage(folder + dict["textureFileName"].asString());
+        texture_ =
+            TextureCache::getInstance()->addImage(folder + dict["textureFileName"].asString());
         if (!texture_)
             log("ParticleSystem: %s: no texture; particles are drawn as plain squares",
                 plistFile.c_str());
@@ -199,8 +208,9 @@ void ParticleSystem::emit() {
     p.colorDelta = Color4F((end.r - p.color.r) / life, (end.g - p.color.g) / life,
                            (end.b - p.color.b) / life, (end.a - p.color.a) / life);
     p.size = std::max(0.0f, vary(config_.startSize, config_.startSizeVariance));
-    const float endSize =
-        config_.endSize == -1 ? p.size : std::max(0.0f, vary(config_.endSize, config_.endSizeVariance));
+    const float endSize = config_.endSize == -1
+                              ? p.size
+                              : std::max(0.0f, vary(config_.endSize, config_.endSizeVariance));
     p.sizeDelta = (endSize - p.size) / life;
     p.rotation = vary(config_.rotationStart, config_.rotationStartVariance);
     p.rotationDelta = (vary(config_.rotationEnd, config_.rotationEndVariance) - p.rotation) / life;
@@ -266,7 +276,8 @@ void ParticleSystem::draw(Renderer* renderer, const DrawState& state) {
             const Vec2 local(p.position.x + d.x * c + d.y * s, p.position.y - d.x * s + d.y * c);
             vertices_.push_back(Vertex{state.transform.apply(local), kTexCoords[k], color});
         }
-        for (uint16_t v : {0, 1, 2, 2, 1, 3}) indices_.push_back(static_cast<uint16_t>(base + v));
+        for (uint16_t v : {0, 1, 2, 2, 1, 3})
+            indices_.push_back(static_cast<uint16_t>(base + v));
     }
     renderer->drawTriangles(texture_.get(), vertices_.data(), vertices_.size(), indices_.data(),
                             indices_.size(), getBlendMode());

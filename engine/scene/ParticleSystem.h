@@ -16,9 +16,9 @@ namespace engine {
 /// How a gravity-mode emitter makes its particles; the fields of a particle `.plist`
 /// (docs/asset-formats.md). Every variance v means a uniform pick in [value - v, value + v].
 struct ParticleEmitterConfig {
-    float duration = -1;             ///< seconds of emitting; -1 for ever
-    int maxParticles = 100;          ///< particles alive at once (at most ParticleSystem::kMaxParticles)
-    float emissionRate = 0;          ///< particles per second; 0: maxParticles / particleLife
+    float duration = -1;     ///< seconds of emitting; -1 for ever
+    int maxParticles = 100;  ///< particles alive at once (at most ParticleSystem::kMaxParticles)
+    float emissionRate = 0;  ///< particles per second; 0: maxParticles / particleLife
     float particleLife = 1, particleLifeVariance = 0;  ///< seconds
     float speed = 0, speedVariance = 0;                ///< points per second
     float angle = 90, angleVariance = 0;  ///< degrees, 0 = right, 90 = up (counter-clockwise)
@@ -61,7 +61,9 @@ public:
     const ParticleEmitterConfig& getConfig() const { return config_; }
     Texture2D* getTexture() const { return texture_.get(); }
     void setTexture(Texture2D* texture) { texture_ = texture; }
-    BlendMode getBlendMode() const { return config_.additive ? BlendMode::Additive : BlendMode::Alpha; }
+    BlendMode getBlendMode() const {
+        return config_.additive ? BlendMode::Additive : BlendMode::Alpha;
+    }
 
     /// Removes the system from its parent once it is done (see the class comment).
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
@@ -87,12 +89,12 @@ protected:
 
 private:
     struct Particle {
-        Vec2 position;  // node space, points
-        Vec2 velocity;  // points per second
-        Color4F color, colorDelta;  // per second
-        float size = 0, sizeDelta = 0;  // points, points per second
+        Vec2 position;                          // node space, points
+        Vec2 velocity;                          // points per second
+        Color4F color, colorDelta;              // per second
+        float size = 0, sizeDelta = 0;          // points, points per second
         float rotation = 0, rotationDelta = 0;  // degrees, degrees per second
-        float life = 0;  // seconds left
+        float life = 0;                         // seconds left
     };
 
     ParticleEmitterConfig config_;
@@ -100,8 +102,8 @@ private:
     std::vector<Particle> particles_;
     bool active_ = true;
     bool autoRemove_ = false;
-    double elapsed_ = 0;      // seconds emitted
-    double emitCounter_ = 0;  // seconds of emission not yet turned into particles
+    double elapsed_ = 0;            // seconds emitted
+    double emitCounter_ = 0;        // seconds of emission not yet turned into particles
     std::vector<Vertex> vertices_;  // kept between frames to avoid reallocation
     std::vector<uint16_t> indices_;
 

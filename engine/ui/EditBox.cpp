@@ -61,8 +61,12 @@ void appendUtf8(uint32_t cp, std::string* out) {
     }
 }
 
-bool isLineBreak(uint32_t cp) { return cp == '\n' || cp == '\r'; }
-bool isControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+bool isLineBreak(uint32_t cp) {
+    return cp == '\n' || cp == '\r';
+}
+bool isControl(uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
 
 TouchDispatcher* dispatcher() {
     Director* d = Director::existingInstance();
@@ -92,9 +96,13 @@ EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
     return box;
 }
 
-EditBox* EditBox::create() { return create(Size(), nullptr); }
+EditBox* EditBox::create() {
+    return create(Size(), nullptr);
+}
 
-bool EditBox::init() { return initWithSizeAndBackground(Size(), nullptr); }
+bool EditBox::init() {
+    return initWithSizeAndBackground(Size(), nullptr);
+}
 
 bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* background) {
     if (!Layer::init()) return false;
@@ -141,7 +149,9 @@ void EditBox::setBackground(Scale9Sprite* background) {
 
 // ---- text ------------------------------------------------------------------------------------
 
-size_t EditBox::getTextLength() const { return decodeUtf8(text_).size(); }
+size_t EditBox::getTextLength() const {
+    return decodeUtf8(text_).size();
+}
 
 void EditBox::setText(const std::string& utf8) {
     std::string clean;
@@ -335,12 +345,14 @@ void EditBox::registerHandler() {
 void EditBox::unregisterHandler() {
     if (!handlerRegistered_) return;
     handlerRegistered_ = false;
-    if (TouchDispatcher* td = dispatcher()) td->removeHandler(static_cast<TouchTargetHandler*>(this));
+    if (TouchDispatcher* td = dispatcher())
+        td->removeHandler(static_cast<TouchTargetHandler*>(this));
 }
 
 bool EditBox::onTouchBegan(Touch* touch, Event*) {
     if (!isTouchEnabled() || !isVisible() || !isRunning()) return false;
-    const bool inside = Rect(Vec2(), getContentSize()).containsPoint(convertTouchToNodeSpace(touch));
+    const bool inside =
+        Rect(Vec2(), getContentSize()).containsPoint(convertTouchToNodeSpace(touch));
     if (!inside) {
         if (editing_) endEditing();
         return false;

@@ -137,10 +137,10 @@ protected:
     EditBox() = default;
 
 private:
-    Scale9Sprite* background_ = nullptr;  // child
-    LabelTTF* textLabel_ = nullptr;       // child
+    Scale9Sprite* background_ = nullptr;    // child
+    LabelTTF* textLabel_ = nullptr;         // child
     LabelTTF* placeholderLabel_ = nullptr;  // child
-    LayerColor* caret_ = nullptr;         // child
+    LayerColor* caret_ = nullptr;           // child
     std::string text_;
     std::string placeholder_;
     std::string fontName_ = "Helvetica";

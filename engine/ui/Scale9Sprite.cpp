@@ -52,8 +52,10 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file, float left, float to
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     Scale9Sprite* s = create();
-    if (frame) s->setSpriteFrame(frame);
-    else log("Scale9Sprite: null sprite frame; the sprite stays empty");
+    if (frame)
+        s->setSpriteFrame(frame);
+    else
+        log("Scale9Sprite: null sprite frame; the sprite stays empty");
     return s;
 }
 
@@ -78,7 +80,9 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (followPicture) setContentSize(getOriginalSize());
 }
 
-Size Scale9Sprite::getOriginalSize() const { return frame_ ? frame_->getRect().size : Size(); }
+Size Scale9Sprite::getOriginalSize() const {
+    return frame_ ? frame_->getRect().size : Size();
+}
 
 void Scale9Sprite::setInsets(float left, float top, float right, float bottom) {
     insetsSet_ = true;
@@ -88,11 +92,15 @@ void Scale9Sprite::setInsets(float left, float top, float right, float bottom) {
     bottom_ = std::max(0.0f, bottom);
 }
 
-float Scale9Sprite::getInsetLeft() const { return insetsSet_ ? left_ : getOriginalSize().width / 3; }
+float Scale9Sprite::getInsetLeft() const {
+    return insetsSet_ ? left_ : getOriginalSize().width / 3;
+}
 float Scale9Sprite::getInsetRight() const {
     return insetsSet_ ? right_ : getOriginalSize().width / 3;
 }
-float Scale9Sprite::getInsetTop() const { return insetsSet_ ? top_ : getOriginalSize().height / 3; }
+float Scale9Sprite::getInsetTop() const {
+    return insetsSet_ ? top_ : getOriginalSize().height / 3;
+}
 float Scale9Sprite::getInsetBottom() const {
     return insetsSet_ ? bottom_ : getOriginalSize().height / 3;
 }
@@ -132,7 +140,8 @@ void Scale9Sprite::draw(Renderer* renderer, const DrawState& state) {
         for (uint16_t col = 0; col < 3; ++col) {
             const uint16_t bl = static_cast<uint16_t>(row * 4 + col);
             const uint16_t br = bl + 1, tl = bl + 4, tr = bl + 5;
-            for (uint16_t v : {bl, br, tl, tl, br, tr}) indices[n++] = v;
+            for (uint16_t v : {bl, br, tl, tl, br, tr})
+                indices[n++] = v;
         }
     renderer->drawTriangles(frame_->getTexture(), vertices, 16, indices, n, BlendMode::Alpha);
 }

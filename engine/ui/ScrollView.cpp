@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kSnapDistance = 0.5f;     // points: closer than this to an end snaps onto it
-constexpr float kPastEndBraking = 0.5f;   // extra speed kept per frame while coasting past an end
+constexpr float kSnapDistance = 0.5f;    // points: closer than this to an end snaps onto it
+constexpr float kPastEndBraking = 0.5f;  // extra speed kept per frame while coasting past an end
 const char* const kMotionKey = "ScrollView.motion";
 
 TouchDispatcher* dispatcher() {
@@ -40,9 +40,13 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     return v;
 }
 
-ScrollView* ScrollView::create() { return create(Size()); }
+ScrollView* ScrollView::create() {
+    return create(Size());
+}
 
-bool ScrollView::init() { return initWithViewSize(Size(), nullptr); }
+bool ScrollView::init() {
+    return initWithViewSize(Size(), nullptr);
+}
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     if (!Layer::init()) return false;
@@ -52,13 +56,19 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     return true;
 }
 
-ScrollView::~ScrollView() { unregisterHandler(); }
+ScrollView::~ScrollView() {
+    unregisterHandler();
+}
 
 // ---- geometry --------------------------------------------------------------------------------
 
-void ScrollView::setViewSize(const Size& size) { Layer::setContentSize(size); }
+void ScrollView::setViewSize(const Size& size) {
+    Layer::setContentSize(size);
+}
 
-void ScrollView::setContentSize(const Size& size) { Layer::setContentSize(size); }
+void ScrollView::setContentSize(const Size& size) {
+    Layer::setContentSize(size);
+}
 
 void ScrollView::setContainer(Node* container) {
     if (!container || container == container_.get()) return;
@@ -74,9 +84,13 @@ void ScrollView::setContainerSize(const Size& size) {
     moveContainer(clampOffset(getContentOffset()));
 }
 
-const Size& ScrollView::getContainerSize() const { return container_->getContentSize(); }
+const Size& ScrollView::getContainerSize() const {
+    return container_->getContentSize();
+}
 
-Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+    return container_->getPosition();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     const Size& view = getViewSize();
@@ -92,16 +106,19 @@ Vec2 ScrollView::clampOffset(const Vec2& offset) const {
 
 Vec2 ScrollView::mask(const Vec2& v) const {
     switch (direction_) {
-        case ScrollViewDirection::Horizontal: return Vec2(v.x, 0);
-        case ScrollViewDirection::Vertical: return Vec2(0, v.y);
-        case ScrollViewDirection::Both: break;
+        case ScrollViewDirection::Horizontal:
+            return Vec2(v.x, 0);
+        case ScrollViewDirection::Vertical:
+            return Vec2(0, v.y);
+        case ScrollViewDirection::Both:
+            break;
     }
     return v;
 }
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     if (animated) {
-        setContentOffsetInDuration(offset, 0.15f);
+        setContentOffsetInDuration(offset, kAnimatedScrollSeconds);
         return;
     }
     velocity_ = Vec2();
@@ -142,14 +159,21 @@ void ScrollView::setZoomScale(float scale) {
     const Vec2 inContainer = (centre - getContentOffset()) / old;
     container_->setScale(scale);
     const Vec2 offset = clampOffset(centre - inContainer * scale);
-    if (container_->getPosition() == offset) onScrolled();
-    else moveContainer(offset);
+    if (container_->getPosition() == offset)
+        onScrolled();
+    else
+        moveContainer(offset);
     if (delegate_) delegate_->scrollViewDidZoom(this);
 }
 
-float ScrollView::getZoomScale() const { return container_->getScaleX(); }
+float ScrollView::getZoomScale() const {
+    return container_->getScaleX();
+}
 
-bool ScrollView::isMoving() const { return animating_ || velocity_ != Vec2() || clampOffset(getContentOffset()) != getContentOffset(); }
+bool ScrollView::isMoving() const {
+    return animating_ || velocity_ != Vec2() ||
+           clampOffset(getContentOffset()) != getContentOffset();
+}
 
 Rect ScrollView::getViewRect() const {
     return nodeToWorldTransform().apply(Rect(Vec2(), getViewSize()));
@@ -158,8 +182,8 @@ Rect ScrollView::getViewRect() const {
 bool ScrollView::isNodeVisible(const Node* node) const {
     if (!node) return false;
     const Node* parent = node->getParent();
-    const Rect box = parent ? parent->nodeToWorldTransform().apply(node->boundingBox())
-                            : node->boundingBox();
+    const Rect box =
+        parent ? parent->nodeToWorldTransform().apply(node->boundingBox()) : node->boundingBox();
     return box.intersectsRect(getViewRect());
 }
 

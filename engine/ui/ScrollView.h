@@ -46,12 +46,13 @@ public:
 /// off it stops at the ends). A paused director pauses the motion.
 class ScrollView : public Layer, public TouchTargetHandler {
 public:
-    static constexpr int kHandlerPriority = 0;        ///< after menus (-128), before layers
-    static constexpr float kDragThreshold = 10;       ///< points the finger moves before a drag
-    static constexpr float kDeceleration = 0.92f;     ///< speed kept per frame while coasting
-    static constexpr float kMinSpeed = 0.5f;          ///< points per frame below which coasting stops
-    static constexpr float kBounceReturn = 0.25f;     ///< share of the overshoot undone per frame
-    static constexpr float kOverdragResistance = 0.5f;  ///< share of a drag taken past an end
+    static constexpr int kHandlerPriority = 0;     ///< after menus (-128), before layers
+    static constexpr float kDragThreshold = 10;    ///< points the finger moves before a drag
+    static constexpr float kDeceleration = 0.92f;  ///< speed kept per frame while coasting
+    static constexpr float kMinSpeed = 0.5f;       ///< points per frame below which coasting stops
+    static constexpr float kBounceReturn = 0.25f;  ///< share of the overshoot undone per frame
+    static constexpr float kOverdragResistance = 0.5f;      ///< share of a drag taken past an end
+    static constexpr float kAnimatedScrollSeconds = 0.15f;  ///< an animated `setContentOffset`
 
     /// A view of `viewSize` points onto `container` (a new empty node when null).
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
@@ -142,9 +143,9 @@ private:
     uint64_t dragFrame_ = 0;  // the frame of the last drag move
     Vec2 dragFrameMove_;      // points the content moved in that frame
     // Motion after the finger lifted.
-    Vec2 velocity_;           // points per frame
+    Vec2 velocity_;  // points per frame
     bool animating_ = false;
-    Vec2 animationStep_;      // points per frame
+    Vec2 animationStep_;  // points per frame
     Vec2 animationTarget_;
     int animationFrames_ = 0;
 

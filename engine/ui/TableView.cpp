@@ -22,7 +22,9 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
     return t;
 }
 
-bool TableView::init() { return initWithViewSize(nullptr, Size()); }
+bool TableView::init() {
+    return initWithViewSize(nullptr, Size());
+}
 
 bool TableView::initWithViewSize(TableViewDataSource* dataSource, const Size& viewSize) {
     if (!ScrollView::initWithViewSize(viewSize, nullptr)) return false;
@@ -98,7 +100,8 @@ void TableView::reloadData() {
         return;
     }
     const float keep = loaded_ ? distanceFromStart() : 0;
-    while (!used_.empty()) freeCell(used_.begin()->first);
+    while (!used_.empty())
+        freeCell(used_.begin()->first);
     starts_.clear();
     sizes_.clear();
     total_ = 0;
@@ -184,11 +187,13 @@ void TableView::updateCells() {
     std::vector<unsigned> gone;
     for (const auto& entry : used_)
         if (entry.first >= starts_.size() || !inView(entry.first)) gone.push_back(entry.first);
-    for (unsigned idx : gone) freeCell(idx);
+    for (unsigned idx : gone)
+        freeCell(idx);
     if (dataSource_) {
         // The first row that ends past the near edge, then on until a row starts past the far one.
         auto first = std::upper_bound(starts_.begin(), starts_.end(), from);
-        unsigned i = first == starts_.begin() ? 0 : static_cast<unsigned>(first - starts_.begin() - 1);
+        unsigned i =
+            first == starts_.begin() ? 0 : static_cast<unsigned>(first - starts_.begin() - 1);
         for (; i < starts_.size() && starts_[i] < to; ++i)
             if (inView(i) && !used_.count(i)) showCell(i);
     }
@@ -208,14 +213,19 @@ void TableView::updateCellAtIndex(unsigned idx) {
     }
 }
 
-void TableView::onScrolled() { updateCells(); }
+void TableView::onScrolled() {
+    updateCells();
+}
 
 unsigned TableView::indexAt(const Vec2& p) const {
     if (starts_.empty()) return TableViewCell::kInvalidIndex;
     float d = 0;
-    if (isHorizontal()) d = p.x;
-    else if (fillOrder_ == TableViewFillOrder::BottomUp) d = p.y;
-    else d = getContainerSize().height - p.y;
+    if (isHorizontal())
+        d = p.x;
+    else if (fillOrder_ == TableViewFillOrder::BottomUp)
+        d = p.y;
+    else
+        d = getContainerSize().height - p.y;
     auto it = std::upper_bound(starts_.begin(), starts_.end(), d);
     if (it == starts_.begin()) return TableViewCell::kInvalidIndex;
     const unsigned idx = static_cast<unsigned>(it - starts_.begin() - 1);

@@ -92,7 +92,7 @@ private:
     TableViewFillOrder fillOrder_ = TableViewFillOrder::TopDown;
     std::vector<float> starts_;  // each row's distance from the row-0 end, points
     std::vector<Size> sizes_;
-    float total_ = 0;            // length of all rows along the direction, points
+    float total_ = 0;  // length of all rows along the direction, points
     std::map<unsigned, RefPtr<TableViewCell>> used_;
     std::vector<RefPtr<TableViewCell>> free_;
     bool loaded_ = false;

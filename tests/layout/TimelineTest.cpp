@@ -102,7 +102,7 @@ TEST_F(TimelineTest, KeyframesLandOnTheirFramesAndTheDelegateIsToldOnce) {
     frames(14);  // 0.2333 s
     EXPECT_FALSE(flag_->isVisible());
     EXPECT_EQ(hero_->getRotation(), 0);  // before its first keyframe: left alone
-    frames(1);   // 0.25 s: frame 15
+    frames(1);                           // 0.25 s: frame 15
     EXPECT_TRUE(flag_->isVisible());
     // Half way to the position keyframe; the scale eases in (t^2 at t = 0.5).
     EXPECT_FLOAT_EQ(hero_->getPositionX(), 150);
@@ -112,7 +112,7 @@ TEST_F(TimelineTest, KeyframesLandOnTheirFramesAndTheDelegateIsToldOnce) {
     frames(14);  // frame 29
     EXPECT_LT(hero_->getPositionX(), 300);
     EXPECT_TRUE(hero_->isFrameDisplayed(SpriteFrameCache::getInstance()->findSpriteFrame("a.png")));
-    frames(1);   // 0.5 s: frame 30, exactly on the keyframes
+    frames(1);  // 0.5 s: frame 30, exactly on the keyframes
     EXPECT_EQ(hero_->getPosition(), Vec2(300, 60));
     EXPECT_EQ(hero_->getScaleX(), 3);
     EXPECT_EQ(hero_->getScaleY(), 5);
@@ -184,7 +184,7 @@ TEST_F(TimelineTest, ReplacingStoppingAndCleaningUpNeverCountAsCompletion) {
     m->runTimeline("show");
     frames(10);
     EXPECT_TRUE(m->runTimeline("lonely"));  // replaces "show"
-    frames(12);  // 0.2 s of "lonely": it ends there
+    frames(12);                             // 0.2 s of "lonely": it ends there
     EXPECT_EQ(owner_->completed, (std::vector<std::string>{"lonely"}));
     EXPECT_FALSE(flag_->isVisible());
     EXPECT_FALSE(m->isRunning());

@@ -17,8 +17,12 @@ class EditBoxTest : public testing_support::UiTest, public EditBoxDelegate {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        EditBox::setTextInputHooks([this](const Rect& pixels) { calls_.push_back("start"); pixels_ = pixels; },
-                                   [this] { calls_.push_back("stop"); });
+        EditBox::setTextInputHooks(
+            [this](const Rect& pixels) {
+                calls_.push_back("start");
+                pixels_ = pixels;
+            },
+            [this] { calls_.push_back("stop"); });
         box_ = EditBox::create(Size(464, 50), Scale9Sprite::create());
         box_->setPosition(Vec2(352, 523));  // its centre
         box_->setMaxLength(12);
@@ -47,7 +51,9 @@ TEST_F(EditBoxTest, MaximumLengthCountsCharactersNotBytes) {
     tap(352, 523);
     ASSERT_EQ(TextInput::getFocus(), box_.get());
     TextInput::getFocus()->insertText("一二三四五六七八九十");  // 10 characters, 30 bytes
-    TextInput::getFocus()->insertText("ab" "cd");               // only 2 more fit
+    TextInput::getFocus()->insertText(
+        "ab"
+        "cd");  // only 2 more fit
     EXPECT_EQ(box_->getText(), "一二三四五六七八九十ab");
     EXPECT_EQ(box_->getTextLength(), 12u);
     TextInput::getFocus()->insertText("x");  // full: nothing changes, nobody is told
@@ -67,7 +73,9 @@ TEST_F(EditBoxTest, DelegateHearsBeginChangesEndAndReturnInOrder) {
     tap(352, 523);
     // The IME's candidate window goes by the box, in frame pixels.
     EXPECT_EQ(pixels_, Rect(120, 1056 - 548, 464, 50));
-    TextInput::getFocus()->insertText("a\x01" "b");  // a control character is dropped
+    TextInput::getFocus()->insertText(
+        "a\x01"
+        "b");  // a control character is dropped
     TextInput::getFocus()->submitText();
     EXPECT_EQ(calls_, (std::vector<std::string>{"start", "begin", "changed:ab", "stop", "end",
                                                 "return:ab"}));

@@ -25,7 +25,8 @@ public:
     const std::vector<Recorded>& batches() const { return batches_; }
     size_t triangleCount() const {
         size_t n = 0;
-        for (const auto& b : batches_) n += b.indices.size() / 3;
+        for (const auto& b : batches_)
+            n += b.indices.size() / 3;
         return n;
     }
 

@@ -14,8 +14,10 @@ using Scale9SpriteTest = testing_support::UiTest;
 
 // A 30 x 30 picture at (10, 20) of a 64 x 64 texture, insets of 10 on every side.
 Scale9Sprite* makeSprite(bool rotated) {
-    Texture2D* t = Texture2D::createWithPixels(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255), "s9");
-    SpriteFrame* frame = SpriteFrame::create(t, Rect(10, 20, 30, 30), rotated, Vec2(), Size(30, 30));
+    Texture2D* t =
+        Texture2D::createWithPixels(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255), "s9");
+    SpriteFrame* frame =
+        SpriteFrame::create(t, Rect(10, 20, 30, 30), rotated, Vec2(), Size(30, 30));
     Scale9Sprite* s = Scale9Sprite::createWithSpriteFrame(frame);
     s->setInsets(10, 10, 10, 10);
     return s;

@@ -29,12 +29,12 @@ public:
         } else {
             ++created;
             cell = TableViewCell::create();
-            auto* button = MenuItemSprite::create(LayerColor::create(Color4B(0, 0, 0, 255), 100, 60),
-                                                  nullptr, nullptr, [this](Ref* sender) {
-                                                      events.push_back(
-                                                          "pressed " +
-                                                          std::to_string(static_cast<Node*>(sender)->getTag()));
-                                                  });
+            auto* button = MenuItemSprite::create(
+                LayerColor::create(Color4B(0, 0, 0, 255), 100, 60), nullptr, nullptr,
+                [this](Ref* sender) {
+                    events.push_back("pressed " +
+                                     std::to_string(static_cast<Node*>(sender)->getTag()));
+                });
             button->setPosition(Vec2(400, 62));
             Menu* menu = Menu::create(button);
             menu->setPosition(Vec2(0, 0));
@@ -69,7 +69,8 @@ protected:
     }
     /// The window y range of row `idx` (bottom, top).
     std::pair<float, float> rowSpan(unsigned idx) const {
-        Rect r = table_->getContainer()->nodeToWorldTransform().apply(table_->rectForCellAtIndex(idx));
+        Rect r =
+            table_->getContainer()->nodeToWorldTransform().apply(table_->rectForCellAtIndex(idx));
         return {r.getMinY(), r.getMaxY()};
     }
     /// Every row in use is where it belongs and overlaps the view; the rows in view all exist.

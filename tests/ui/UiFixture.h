@@ -26,9 +26,15 @@ protected:
 
     // The frame is as large as the design, but y runs down.
     static float pixelY(float designY) { return 1056 - designY; }
-    void touchDown(float x, float y) { engine::Director::getInstance()->queueTouchBegin(1, x, pixelY(y)); }
-    void touchMove(float x, float y) { engine::Director::getInstance()->queueTouchMove(1, x, pixelY(y)); }
-    void touchUp(float x, float y) { engine::Director::getInstance()->queueTouchEnd(1, x, pixelY(y)); }
+    void touchDown(float x, float y) {
+        engine::Director::getInstance()->queueTouchBegin(1, x, pixelY(y));
+    }
+    void touchMove(float x, float y) {
+        engine::Director::getInstance()->queueTouchMove(1, x, pixelY(y));
+    }
+    void touchUp(float x, float y) {
+        engine::Director::getInstance()->queueTouchEnd(1, x, pixelY(y));
+    }
     /// Down and up in one frame.
     void tap(float x, float y) {
         touchDown(x, y);
