@@ -226,7 +226,12 @@ void SdlRenderer::submit(const Batch& batch) {
     std::vector<SDL_Vertex> vertices(batch.vertices.size());
     for (size_t i = 0; i < batch.vertices.size(); ++i) {
         const Vertex& v = batch.vertices[i];
-        vertices[i].position = SDL_FPoint{v.position.x, v.position.y};
+        // The software renderer blits rectangles at whole pixels, rounding each one's corner and
+        // size on its own, so neighbours that meet at a fraction of a pixel (the parts of a
+        // nine-slice) could leave a gap between them. Corners at whole pixels meet exactly.
+        vertices[i].position = software_
+                                   ? SDL_FPoint{std::round(v.position.x), std::round(v.position.y)}
+                                   : SDL_FPoint{v.position.x, v.position.y};
         vertices[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         vertices[i].tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
     }

@@ -17,8 +17,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace desktop {
 
@@ -27,6 +29,8 @@ namespace {
 constexpr const char* kBlockSheet = "Images/Block/block.plist";
 constexpr const char* kBlockTexture = "Images/Block/block.png";
 constexpr const char* kPlaySheet = "Images/Play/play.plist";
+constexpr const char* kEditBackground = "Images/Login/nickname_edit.png";
+constexpr int kNameCharacters = 12;  // the longest name the box takes
 constexpr const char* kCounterFont = "Fonts/score_num.fnt";
 constexpr const char* kFace = "Helvetica";  // the system face; it covers Chinese
 constexpr const char* kClickSound = "Audio/SFX/Common/Icon_btn_select.mp3";
@@ -75,6 +79,7 @@ bool DemoLayer::init() {
     addBlocks();
     addCounter();
     addButton();
+    addNameBox();
     addGauge();
     setKeypadEnabled(true);
     return true;
@@ -114,23 +119,36 @@ void DemoLayer::addButton() {
     engine::MenuItemSprite* button =
         engine::MenuItemSprite::create(normal, selected, [this](engine::Ref*) { onButton(); });
     button->setName(kButtonName);
-    button->setPosition(352, 300);
+    button->setPosition(352, 330);
     engine::Menu* menu = engine::Menu::create(button);
     menu->setPosition(0, 0);
     addChild(menu);
-    addChild(text("点这里", 26, 352, 220));
+    addChild(text("点这里", 26, 352, 262));
+}
+
+void DemoLayer::addNameBox() {
+    engine::Scale9Sprite* background = engine::Scale9Sprite::create(kEditBackground);
+    nameBox_ = engine::EditBox::create(engine::Size(420, 64), background);
+    nameBox_->setName(kNameBoxName);
+    nameBox_->setPosition(352, 170);
+    nameBox_->setFont(kFace, 30);
+    nameBox_->setFontColor(engine::Color3B(255, 255, 255));
+    nameBox_->setPlaceHolder("输入名字");
+    nameBox_->setMaxLength(kNameCharacters);
+    nameBox_->setInputMode(engine::EditBoxInputMode::SingleLine);
+    addChild(nameBox_);
 }
 
 void DemoLayer::addGauge() {
     engine::Sprite* back = engine::Sprite::createWithSpriteFrameName("lv_gauge_bg.png");
-    back->setPosition(352, 120);
+    back->setPosition(352, 80);
     addChild(back);
     gauge_ = engine::ProgressTimer::create(
         engine::Sprite::createWithSpriteFrameName("lv_gauge_bar02.png"));
     gauge_->setType(engine::ProgressTimerType::Bar);
     gauge_->setMidpoint(engine::Vec2(0, 0.5f));
     gauge_->setBarChangeRate(engine::Vec2(1, 0));
-    gauge_->setPosition(352, 120);
+    gauge_->setPosition(352, 80);
     addChild(gauge_);
 }
 
@@ -143,6 +161,7 @@ void DemoLayer::onEnter() {
         v["backPresses"] = backPresses_;
         v["gauge"] = gauge_ ? gauge_->getPercentage() : 0.0f;
         v["counter"] = counter_ ? counter_->getString() : std::string();
+        v["name"] = nameBox_ ? nameBox_->getText() : std::string();
         return v;
     });
     engine::AudioEngine::getInstance()->playBackgroundMusic("Audio/BGM/bgm_mainmenu.mp3", true);

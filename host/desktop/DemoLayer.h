@@ -5,6 +5,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class EditBox;
 class LabelBMFont;
 class ProgressTimer;
 class Scene;
@@ -13,17 +14,21 @@ class Scene;
 namespace desktop {
 
 /// The desktop host's demonstration screen, shown until the game is built into the host: sprites
-/// of a sheet in a batch node, Chinese text, a bitmap-font counter, a colour panel, a gauge and
-/// a button named "demoButton" that counts taps and clicks. The back key pauses and resumes the
-/// director. Its numbers are the "demo" section of the state dump:
+/// of a sheet in a batch node, Chinese text, a bitmap-font counter, a colour panel, a gauge, a
+/// button named "demoButton" that counts taps and clicks, and a name box named "demoName" (an
+/// edit box over a nine-slice). The back key pauses and resumes the director. Its numbers are the
+/// "demo" section of the state dump:
 ///   taps        times the button fired
 ///   backPresses times the back key reached the screen
 ///   gauge       the gauge's fill, 0 to 100
 ///   counter     the counter label's text
+///   name        the text typed into the name box
 class DemoLayer : public engine::Layer {
 public:
     /// The button's node name (scenarios tap it with `tapNode`).
     static constexpr const char* kButtonName = "demoButton";
+    /// The name box's node name (scenarios type into it with `tapNode` and `text`).
+    static constexpr const char* kNameBoxName = "demoName";
     /// Seconds the gauge takes to fill.
     static constexpr float kGaugeSeconds = 4;
 
@@ -44,6 +49,7 @@ private:
     void addBlocks();
     void addCounter();
     void addButton();
+    void addNameBox();
     void addGauge();
     void onButton();
     void tick(float dt);
@@ -53,6 +59,7 @@ private:
     float gaugeSeconds_ = 0;
     engine::LabelBMFont* counter_ = nullptr;  // a child
     engine::ProgressTimer* gauge_ = nullptr;  // a child
+    engine::EditBox* nameBox_ = nullptr;      // a child
 };
 
 }  // namespace desktop

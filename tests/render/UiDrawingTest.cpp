@@ -109,6 +109,26 @@ TEST_F(UiDrawingTest, NineSliceStretchesItsMiddleAndKeepsItsBorder) {
     EXPECT_TRUE(near(at(10, 100), kBackground));               // outside
 }
 
+// Scaled to a fraction of a pixel, the nine parts still meet: no line of the background
+// shows between them.
+TEST_F(UiDrawingTest, NineSlicePartsMeetWithoutSeamsAtFractionalSizes) {
+    std::vector<uint8_t> px(30 * 30 * 4, 255);  // plain white
+    engine::Texture2D* tex = engine::Texture2D::createWithPixels(30, 30, px, "white");
+    engine::Scale9Sprite* panel = engine::Scale9Sprite::createWithSpriteFrame(
+        engine::SpriteFrame::create(tex, engine::Rect(0, 0, 30, 30)));
+    ASSERT_NE(panel, nullptr);
+    panel->setInsets(7, 7, 7, 7);
+    panel->setPreferredSize(engine::Size(101.3f, 77.7f));
+    panel->setScale(0.77f);
+    panel->setPosition(100.4f, 99.6f);
+    scene_->addChild(panel);
+    frames(1);
+    int gaps = 0;
+    for (int y = 75; y <= 125; ++y) gaps += at(100, y).g < 200;  // a column across the rows
+    for (int x = 67; x <= 133; ++x) gaps += at(x, 100).g < 200;  // a row across the columns
+    EXPECT_EQ(gaps, 0);
+}
+
 TEST_F(UiDrawingTest, AdditiveParticlesAddTheirColour) {
     engine::ParticleEmitterConfig config;
     config.maxParticles = 1;
