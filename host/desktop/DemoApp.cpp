@@ -36,7 +36,7 @@ bool DemoApp::applicationDidFinishLaunching() {
         return v;
     });
     director->runWithScene(DemoLayer::scene());
-    engine::log("demo: launched; the game is not built into this host yet");
+    engine::log("demo: launched the engine's demonstration screen");
     return true;
 }
 

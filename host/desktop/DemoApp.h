@@ -4,9 +4,9 @@
 
 namespace desktop {
 
-/// The application delegate the host runs while no game is built in: it sets up the director
-/// like the game would and shows the demo screen. Going to the background pauses the sound;
-/// coming back resumes it. It adds "app" to the state dump: `backgrounds` and `foregrounds`
+/// The application delegate of the demonstration (--demo, or no game built in): it sets up the
+/// director like the game would and shows the demo screen. Going to the background pauses the
+/// sound; coming back resumes it. It adds "app" to the state dump: `backgrounds` and `foregrounds`
 /// count those calls.
 class DemoApp : public engine::Application {
 public:

@@ -75,7 +75,7 @@ bool DemoLayer::init() {
     frames->addSpriteFramesWithFile(kPlaySheet);
 
     addChild(text("积木塔 · 演示", 64, 352, 968));
-    addChild(text("游戏还没有建好：这是引擎的演示画面。", 28, 352, 900));
+    addChild(text("这是引擎的演示画面：点按钮，输入名字。", 28, 352, 900));
     addBlocks();
     addCounter();
     addButton();

@@ -13,11 +13,11 @@ class Scene;
 
 namespace desktop {
 
-/// The desktop host's demonstration screen, shown until the game is built into the host: sprites
-/// of a sheet in a batch node, Chinese text, a bitmap-font counter, a colour panel, a gauge, a
-/// button named "demoButton" that counts taps and clicks, and a name box named "demoName" (an
-/// edit box over a nine-slice). The back key pauses and resumes the director. Its numbers are the
-/// "demo" section of the state dump:
+/// The desktop host's demonstration screen (with --demo, or in a host built without the game):
+/// sprites of a sheet in a batch node, Chinese text, a bitmap-font counter, a colour panel, a
+/// gauge, a button named "demoButton" that counts taps and clicks, and a name box named "demoName"
+/// (an edit box over a nine-slice). The back key pauses and resumes the director. Its numbers are
+/// the "demo" section of the state dump:
 ///   taps        times the button fired
 ///   backPresses times the back key reached the screen
 ///   gauge       the gauge's fill, 0 to 100
