@@ -13,7 +13,8 @@ enum class MusicState {
 
 /// What actually makes (or pretends to make) the sound. `AudioEngine` forwards to one backend.
 /// Names are asset paths ("Audio/SFX/Play_go.mp3") that the backend resolves with `FileUtils`;
-/// a file that cannot be opened is logged and the call does nothing (an effect's id is 0).
+/// a file that cannot be opened is logged (once per name) and the call does nothing (an effect's
+/// id is 0).
 /// Volumes are 0..1. Engine thread only.
 class AudioBackend {
 public:

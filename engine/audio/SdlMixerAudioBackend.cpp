@@ -61,7 +61,9 @@ Mix_Music* SdlMixerAudioBackend::music(const std::string& name) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     if (!m) {
-        log("AudioEngine: cannot open music %s: %s", name.c_str(), Mix_GetError());
+        if (reported_.insert(name).second) {
+            log("AudioEngine: cannot open music %s: %s", name.c_str(), Mix_GetError());
+        }
         return nullptr;  // not cached: the file may appear later
     }
     musics_[name] = m;
@@ -74,7 +76,9 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& name) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c) {
-        log("AudioEngine: cannot open effect %s: %s", name.c_str(), Mix_GetError());
+        if (reported_.insert(name).second) {
+            log("AudioEngine: cannot open effect %s: %s", name.c_str(), Mix_GetError());
+        }
         return nullptr;
     }
     chunks_[name] = c;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ private:
     SilentAudioBackend fallback_;
     std::map<std::string, Mix_Music*> musics_;  // by asset name; kept loaded after a stop
     std::map<std::string, Mix_Chunk*> chunks_;  // by asset name
+    std::set<std::string> reported_;            // names that failed to open, logged once each
     std::string musicName_;
     std::vector<unsigned> channelOwner_;  // the effect id last started on each channel
     unsigned nextEffectId_ = 1;

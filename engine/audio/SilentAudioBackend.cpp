@@ -34,9 +34,12 @@ void SilentAudioBackend::record(const char* method, const std::string& name, dou
     calls_.push_back(AudioCall{method, name, value, id});
 }
 
-bool SilentAudioBackend::exists(const char* what, const std::string& name) const {
+bool SilentAudioBackend::exists(const char* what, const std::string& name) {
     if (FileUtils::getInstance()->isFileExist(name)) return true;
-    log("AudioEngine: cannot open %s %s: no such file", what, name.c_str());
+    // Once per name: a sound played every frame must not push everything else out of the log.
+    if (reportedMissing_.insert(name).second) {
+        log("AudioEngine: cannot open %s %s: no such file", what, name.c_str());
+    }
     return false;
 }
 

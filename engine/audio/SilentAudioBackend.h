@@ -17,8 +17,8 @@ struct AudioCall {
 };
 
 /// Makes no sound and records every call, in order, for tests and state dumps. It behaves like a
-/// real backend where the game can tell: a missing file is logged and does not play, music is
-/// reported playing, paused or stopped, and effect ids count up from 1.
+/// real backend where the game can tell: a missing file is logged (once per name) and does not
+/// play, music is reported playing, paused or stopped, and effect ids count up from 1.
 class SilentAudioBackend : public AudioBackend {
 public:
     const char* getName() const override { return "silent"; }
@@ -60,13 +60,14 @@ public:
 private:
     void record(const char* method, const std::string& name = "", double value = 0,
                 unsigned id = 0);
-    bool exists(const char* what, const std::string& name) const;
+    bool exists(const char* what, const std::string& name);
 
     std::vector<AudioCall> calls_;
     size_t dropped_ = 0;
     std::string musicName_;
     MusicState musicState_ = MusicState::Stopped;
     std::set<std::string> loadedEffects_;
+    std::set<std::string> reportedMissing_;  // names already logged as missing
     unsigned nextEffectId_ = 1;
 };
 
