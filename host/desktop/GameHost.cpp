@@ -82,10 +82,15 @@ GameHooks GameHost::hooks() {
 }
 
 void GameHost::addHostMethods(engine::NativeHostTable& table, const HostOptions& options) {
+    // A new host session: nothing shown, nothing pending.
     options_ = options;
+    dataDir_.clear();
     table.callStaticString("GetInternalPrivateGameDataDirectory", &dataDir_);
     random_.seed(seedFor(options));
     deviceUser_ = Json::Value();
+    busy_ = agreementView_ = false;
+    pushDueAt_ = -1;
+    pushRegistrations_ = shares_ = 0;
 
     table.setString("GetGamePlatformUser",
                     [this] { return DeviceUserRecord::toText(deviceUser()); });

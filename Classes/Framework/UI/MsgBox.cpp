@@ -131,7 +131,7 @@ void MsgBox::onExit() {
     RestoreDisable();
     if (pausedDirector_) {
         pausedDirector_ = false;
-        engine::Director::getInstance()->resume();
+        if (engine::Director* director = engine::Director::existingInstance()) director->resume();
     }
     Layer::onExit();
 }

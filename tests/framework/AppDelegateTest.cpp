@@ -1,0 +1,167 @@
+#include <json/json.h>
+
+#include <cstdio>
+
+#include "AppDelegate.h"
+#include "Data/LifeSystem.h"
+#include "Data/MyInformation.h"
+#include "Data/QuestManager.h"
+#include "Framework/GameStates.h"
+#include "Framework/Utility.h"
+#include "engine/core/View.h"
+#include "framework/FrameworkFixture.h"
+
+namespace framework_test {
+namespace {
+
+// A launched application delegate, the way the host starts it, with the save file loaded.
+class AppDelegateTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        app_ = std::make_unique<AppDelegate>();
+        ASSERT_TRUE(app_->run());
+        GameManager::Instance()->Init();
+        frames(1);
+    }
+    void TearDown() override {
+        engine::Director::destroyInstance();
+        app_.reset();  // releases the manager
+        FrameworkTest::TearDown();
+    }
+
+    // A stand-in play screen that keeps its timer's ticks (milliseconds).
+    struct PlayTimer {
+        unsigned pauseTick = 0;
+        unsigned startTick = 0;
+        int pauses = 0;
+    };
+    void InstallPlayScreen(PlayTimer* timer) {
+        PlayHooks hooks;
+        hooks.setPauseTickCount = [timer](unsigned tick) {
+            timer->pauseTick = tick;
+            ++timer->pauses;
+        };
+        hooks.getPauseTickCount = [timer] { return timer->pauseTick; };
+        hooks.addStartTickCount = [timer](unsigned ms) { timer->startTick += ms; };
+        GameManager::Instance()->SetPlayHooks(hooks);
+    }
+    Json::Value Settings() {
+        Json::Value settings;
+        Json::Reader().parse(ReadFile(DataPath("settings.json")), settings);
+        return settings;
+    }
+    SoundManager* Sound() { return SoundManager::Instance(); }
+
+    std::unique_ptr<AppDelegate> app_;
+};
+
+TEST_F(AppDelegateTest, LaunchingSetsUpTheDirectorAndAQuittableFirstScene) {
+    engine::View* view = Director()->getOpenGLView();
+    EXPECT_EQ(view->getDesignResolutionSize().width, 704);
+    EXPECT_EQ(view->getDesignResolutionSize().height, 1056);
+    EXPECT_DOUBLE_EQ(Director()->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(Director()->isDisplayStats());
+    engine::Scene* scene = Director()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<GameLayer*>(scene->getChildren().front()), nullptr);
+    Back();
+    EXPECT_EQ(MsgBox::GetOpenBoxes().size(), 1u);
+}
+
+TEST_F(AppDelegateTest, GoingToTheBackgroundSavesTheFourRecords) {
+    std::remove(DataPath("gameData.dat").c_str());
+    std::remove(DataPath("settings.json").c_str());
+    GameManager::Instance()->GetGameDataFile()->GetGameData()->SetCoin(777);
+    QuestManager::Instance()->SetCurLevel(3);
+    app_->applicationDidEnterBackground();
+
+    EXPECT_TRUE(Director()->isPaused());
+    EXPECT_NE(ReadFile(DataPath("gameData.dat")).find("\"coin\" : 777"), std::string::npos);
+    Json::Value settings = Settings();
+    EXPECT_EQ(settings[QuestData::GetQuestLevelKey(0)].asInt(), 3);
+    EXPECT_TRUE(settings[MyInformation::kRecordKey].isString());
+    EXPECT_TRUE(settings[LifeSystem::kRecordKey].isString());
+}
+
+TEST_F(AppDelegateTest, ThePlayTimerDoesNotCountTheTimeAway) {
+    PlayTimer timer;
+    InstallPlayScreen(&timer);
+    GameManager::Instance()->SetState(PlayState::Instance());
+    unsigned before = Utility::GetTickCount();
+    app_->applicationDidEnterBackground();
+    EXPECT_EQ(timer.pauses, 1);
+    EXPECT_EQ(timer.pauseTick, before);
+    engine::Clock::advance(3600);
+    app_->applicationWillEnterForeground();
+    EXPECT_EQ(timer.startTick, 3600u * 1000u);
+    EXPECT_FALSE(Director()->isPaused());
+}
+
+TEST_F(AppDelegateTest, WithoutAGameNoTimerIsTouched) {
+    PlayTimer timer;
+    InstallPlayScreen(&timer);
+    GameManager::Instance()->SetPlayLayer(nullptr);  // the play screen left: its hooks go
+    app_->applicationDidEnterBackground();
+    engine::Clock::advance(60);
+    app_->applicationWillEnterForeground();
+    EXPECT_EQ(timer.pauses, 0);
+    EXPECT_EQ(timer.startTick, 0u);
+}
+
+TEST_F(AppDelegateTest, MusicPausesAwayAndResumesOnReturn) {
+    Sound()->PlayBackgroundMusic("bgm_mainmenu.mp3", true);
+    app_->applicationDidEnterBackground();
+    EXPECT_EQ(Silent()->getMusicState(), engine::MusicState::Paused);
+    app_->applicationWillEnterForeground();
+    EXPECT_EQ(Silent()->getMusicState(), engine::MusicState::Playing);
+}
+
+TEST_F(AppDelegateTest, MusicOffSoundOnStartsTheAmbienceLoopOnReturn) {
+    Sound()->SetMusicEnabled(false);
+    Sound()->PlayEffect("Play_ambience.mp3", true);
+    app_->applicationDidEnterBackground();
+    EXPECT_EQ(Silent()->countCalls("stopAllEffects"), 1u);
+    Silent()->clearCalls();
+    app_->applicationWillEnterForeground();
+    const engine::AudioCall* played = Silent()->lastCall("playEffect");
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->name, "Audio/SFX/Play_ambience.mp3");
+    EXPECT_EQ(played->value, 1);  // looping
+    EXPECT_NE(played->id, 0u);
+
+    // With the sound off too, nothing plays.
+    Sound()->SetSoundEnabled(false);
+    Silent()->clearCalls();
+    app_->applicationDidEnterBackground();
+    app_->applicationWillEnterForeground();
+    EXPECT_EQ(Silent()->countCalls("playEffect"), 0u);
+}
+
+TEST_F(AppDelegateTest, PauseAndResultPopUpsKeepTheGameStillOnReturn) {
+    for (GameState* state : {static_cast<GameState*>(PauseState::Instance()),
+                             static_cast<GameState*>(GameOverState::Instance())}) {
+        GameManager::Instance()->SetState(state);
+        Sound()->PlayBackgroundMusic("bgm_play.mp3", true);
+        app_->applicationDidEnterBackground();
+        app_->applicationWillEnterForeground();
+        EXPECT_TRUE(Director()->isPaused()) << GameStates::NameOf(state);
+        EXPECT_EQ(Silent()->getMusicState(), engine::MusicState::Paused);
+        Director()->resume();
+    }
+}
+
+TEST_F(AppDelegateTest, AnOpenMessageBoxKeepsTheGameStillOnReturn) {
+    Back();  // the exit box
+    ASSERT_TRUE(Director()->isPaused());
+    app_->applicationDidEnterBackground();
+    app_->applicationWillEnterForeground();
+    EXPECT_TRUE(Director()->isPaused());
+    MsgBox* box = MsgBox::GetOpenBoxes().front();
+    box->GetOwner()->OnMsgBoxCallback(box, MSGBOX_BUTTON_NO);
+    EXPECT_FALSE(Director()->isPaused());
+}
+
+}  // namespace
+}  // namespace framework_test

@@ -1,0 +1,174 @@
+#include "Framework/LayoutAnimationObject.h"
+#include "Framework/LayoutHelper.h"
+#include "engine/layout/LayerLoader.h"
+#include "engine/layout/LayoutAnimationManager.h"
+#include "engine/layout/LayoutMemberAssigner.h"
+#include "engine/layout/LayoutMemberBinding.h"
+#include "engine/layout/LayoutSelectorResolver.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "framework/FrameworkFixture.h"
+
+namespace framework_test {
+namespace {
+
+// A screen that follows the screen-from-layout pattern: it binds "panel" and "onOk".
+class OwnerLayer : public engine::Layer,
+                   public engine::LayoutMemberAssigner,
+                   public engine::LayoutSelectorResolver {
+public:
+    static OwnerLayer* create() {
+        auto* layer = new OwnerLayer;
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    bool onAssignMemberVariable(engine::Ref* target, const char* memberName,
+                                engine::Node* node) override {
+        ENGINE_BIND_MEMBER(this, "panel", engine::Node*, panel);
+        return false;
+    }
+    engine::MenuCallback onResolveMenuItemSelector(engine::Ref* target,
+                                                   const char* selectorName) override {
+        if (target == this && std::string(selectorName) == "onOk")
+            return [this](engine::Ref*) { ++oks; };
+        return nullptr;
+    }
+    engine::RefPtr<engine::Node> panel;
+    int oks = 0;
+};
+
+class OwnerLayerLoader : public engine::LayerLoader {
+public:
+    static OwnerLayerLoader* loader() {
+        auto* l = new OwnerLayerLoader;
+        l->autorelease();
+        return l;
+    }
+    engine::Node* createNode() override { return OwnerLayer::create(); }
+};
+
+constexpr const char* kScreenLayout = R"({
+  "root": {"class": "Layer", "children": [
+    {"class": "Node", "memberName": "panel", "tag": 1},
+    {"class": "Node", "memberName": "panel", "tag": 2},
+    {"class": "Menu", "children": [
+      {"class": "MenuItemImage", "selector": "onOk", "contentSize": [100, 100],
+       "position": [352, 528]}]}
+  ]}
+})";
+
+constexpr const char* kAnimatedLayout = R"({
+  "root": {"class": "Node", "id": "root", "children": [{"class": "Node", "id": "dot"}]},
+  "timelines": [{"name": "pulse", "duration": 0.5, "tracks": [
+    {"node": "dot", "property": "opacity",
+     "keyframes": [{"time": 0, "value": 0}, {"time": 0.5, "value": 255}]}]}]
+})";
+
+constexpr const char* kSpriteLayout = R"({"root": {"class": "Sprite"}})";
+
+class LayoutHelperTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        WriteAsset("ccb/Scenes/Owner.ccbi", kScreenLayout);
+        WriteAsset("ccb/Anim.ccbi", kAnimatedLayout);
+        WriteAsset("ccb/SpriteRoot.ccbi", kSpriteLayout);
+        WriteAsset("Images/sheet.png", std::string());
+    }
+};
+
+TEST_F(LayoutHelperTest, CreateLayoutAddsTheRootAtTheGivenOrDefaultZOrder) {
+    OwnerLayer* owner = OwnerLayer::create();
+    RunScene(owner);
+    engine::Node* root = LayoutHelper::CreateLayout("ccb/Scenes/Owner.ccbi", "OwnerLayer",
+                                                    OwnerLayerLoader::loader(), owner,
+                                                    LayoutHelper::kDefaultZOrder);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getParent(), owner);
+    EXPECT_EQ(root->getLocalZOrder(), 0);
+
+    OwnerLayer* other = OwnerLayer::create();
+    engine::Node* second = LayoutHelper::CreateLayout("ccb/Scenes/Owner.ccbi", "OwnerLayer",
+                                                      OwnerLayerLoader::loader(), other, 100);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getLocalZOrder(), 100);
+
+    EXPECT_EQ(LayoutHelper::CreateLayout("ccb/Scenes/Missing.ccbi", "OwnerLayer",
+                                         OwnerLayerLoader::loader(), owner, 0),
+              nullptr);
+    EXPECT_EQ(owner->getChildrenCount(), 1u);
+}
+
+TEST_F(LayoutHelperTest, AMemberBoundTwiceKeepsTheLastNodeAndReleasesTheFirst) {
+    OwnerLayer* owner = OwnerLayer::create();
+    RunScene(owner);
+    engine::Node* root = LayoutHelper::CreateLayout("ccb/Scenes/Owner.ccbi", "OwnerLayer",
+                                                    OwnerLayerLoader::loader(), owner,
+                                                    LayoutHelper::kDefaultZOrder);
+    ASSERT_NE(root, nullptr);
+    engine::Node* first = root->getChildByTag(1);
+    engine::Node* second = root->getChildByTag(2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(owner->panel.get(), second);
+    drain();
+    // The first node is held by its parent alone again; the second by its parent and the owner.
+    EXPECT_EQ(first->getReferenceCount(), second->getReferenceCount() - 1);
+
+    // The selector was resolved into the owner's handler.
+    TapNode(root->getChildren().back()->getChildren().front());
+    EXPECT_EQ(owner->oks, 1);
+}
+
+TEST_F(LayoutHelperTest, AnAnimationObjectPlaysItsLayoutsTimelines) {
+    OwnerLayer* parent = OwnerLayer::create();
+    RunScene(parent);
+    LayoutAnimationObject* object = LayoutHelper::CreateLayoutAnimationObject(
+        "ccb/Anim.ccbi", parent, engine::Vec2(352, 528), false, 7, "");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getParent(), parent);
+    EXPECT_EQ(object->getLocalZOrder(), 7);
+    EXPECT_FALSE(object->isVisible());
+    EXPECT_EQ(object->getPosition(), engine::Vec2(352, 528));
+    ASSERT_NE(object->GetRootNode(), nullptr);
+    EXPECT_EQ(object->GetRootNode()->getParent(), object);
+    EXPECT_EQ(object->GetSpriteBatchNode(), nullptr);
+
+    engine::LayoutAnimationManager* manager = object->GetAnimationManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->runTimeline("pulse"));
+    engine::Node* dot = object->GetRootNode()->getChildren().front();
+    frames(30);
+    EXPECT_EQ(dot->getOpacity(), 255);
+
+    LayoutAnimationObject* plain = LayoutHelper::CreateLayoutAnimationObject(
+        "ccb/Anim.ccbi", parent, true, LayoutHelper::kDefaultZOrder, "");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getLocalZOrder(), 0);
+    EXPECT_TRUE(plain->isVisible());
+    // Swapping managers retains the new one.
+    plain->SetAnimationManager(manager);
+    EXPECT_EQ(plain->GetAnimationManager(), manager);
+    EXPECT_EQ(LayoutHelper::CreateLayoutAnimationObject("ccb/None.ccbi", parent, true, 0, ""),
+              nullptr);
+}
+
+TEST_F(LayoutHelperTest, ASpriteRootGoesIntoABatchNodeOnlyWithABatchTexture) {
+    LayoutAnimationObject* batched =
+        LayoutHelper::CreateLayoutAnimationObject("ccb/SpriteRoot.ccbi", nullptr, "Images/sheet.png");
+    ASSERT_NE(batched, nullptr);
+    ASSERT_NE(batched->GetSpriteBatchNode(), nullptr);
+    EXPECT_EQ(batched->GetRootNode(), nullptr);
+    ASSERT_NE(batched->GetBatchedRootSprite(), nullptr);
+    EXPECT_EQ(batched->GetBatchedRootSprite()->getParent(), batched->GetSpriteBatchNode());
+    EXPECT_EQ(batched->GetSpriteBatchNode()->getParent(), batched);
+
+    LayoutAnimationObject* direct =
+        LayoutHelper::CreateLayoutAnimationObject("ccb/SpriteRoot.ccbi", nullptr, "");
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(direct->GetSpriteBatchNode(), nullptr);
+    ASSERT_NE(dynamic_cast<engine::Sprite*>(direct->GetRootNode()), nullptr);
+}
+
+}  // namespace
+}  // namespace framework_test
