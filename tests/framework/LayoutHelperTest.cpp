@@ -1,5 +1,6 @@
 #include "Framework/LayoutAnimationObject.h"
 #include "Framework/LayoutHelper.h"
+#include "Framework/LayoutScreen.h"
 #include "engine/layout/LayerLoader.h"
 #include "engine/layout/LayoutAnimationManager.h"
 #include "engine/layout/LayoutMemberAssigner.h"
@@ -14,15 +15,14 @@ namespace {
 
 // A screen that follows the screen-from-layout pattern: it binds "panel" and "onOk".
 class OwnerLayer : public engine::Layer,
+                   public LayoutScreen<OwnerLayer>,
                    public engine::LayoutMemberAssigner,
                    public engine::LayoutSelectorResolver {
 public:
-    static OwnerLayer* create() {
-        auto* layer = new OwnerLayer;
-        layer->init();
-        layer->autorelease();
-        return layer;
-    }
+    static constexpr const char* kClassName = "OwnerLayer";
+    static constexpr const char* kLayoutFile = "ccb/Scenes/Owner.ccbi";
+    using LayoutScreen<OwnerLayer>::create;
+
     bool onAssignMemberVariable(engine::Ref* target, const char* memberName,
                                 engine::Node* node) override {
         ENGINE_BIND_MEMBER(this, "panel", engine::Node*, panel);
@@ -30,23 +30,17 @@ public:
     }
     engine::MenuCallback onResolveMenuItemSelector(engine::Ref* target,
                                                    const char* selectorName) override {
-        if (target == this && std::string(selectorName) == "onOk")
-            return [this](engine::Ref*) { ++oks; };
-        return nullptr;
+        return ResolveSelector(this, target, selectorName, {{"onOk", &OwnerLayer::OnOk}});
     }
     engine::RefPtr<engine::Node> panel;
     int oks = 0;
-};
 
-class OwnerLayerLoader : public engine::LayerLoader {
-public:
-    static OwnerLayerLoader* loader() {
-        auto* l = new OwnerLayerLoader;
-        l->autorelease();
-        return l;
-    }
-    engine::Node* createNode() override { return OwnerLayer::create(); }
+private:
+    friend class LayoutScreen<OwnerLayer>;
+    OwnerLayer() = default;
+    void OnOk(engine::Ref*) { ++oks; }
 };
+using OwnerLayerLoader = LayoutScreenLoader<OwnerLayer>;
 
 constexpr const char* kScreenLayout = R"({
   "root": {"class": "Layer", "children": [
@@ -118,6 +112,27 @@ TEST_F(LayoutHelperTest, AMemberBoundTwiceKeepsTheLastNodeAndReleasesTheFirst) {
     // The selector was resolved into the owner's handler.
     TapNode(root->getChildren().back()->getChildren().front());
     EXPECT_EQ(owner->oks, 1);
+}
+
+TEST_F(LayoutHelperTest, TheScreenPatternMakesScreensScenesAndResolvesSelectorsByTable) {
+    engine::Scene* scene = OwnerLayer::scene();
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto* screen = dynamic_cast<OwnerLayer*>(scene->getChildren().front());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(dynamic_cast<OwnerLayer*>(OwnerLayerLoader::loader()->createNode()), nullptr);
+
+    Director()->runWithScene(scene);
+    engine::Node* root = OwnerLayer::LoadLayout(screen, 3);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getParent(), screen);
+    EXPECT_EQ(root->getLocalZOrder(), 3);
+
+    EXPECT_FALSE(screen->onResolveMenuItemSelector(screen, "onNothing"));
+    EXPECT_FALSE(screen->onResolveMenuItemSelector(root, "onOk"));  // another target
+    engine::MenuCallback ok = screen->onResolveMenuItemSelector(screen, "onOk");
+    ASSERT_TRUE(ok);
+    ok(nullptr);
+    EXPECT_EQ(screen->oks, 1);
 }
 
 TEST_F(LayoutHelperTest, AnAnimationObjectPlaysItsLayoutsTimelines) {

@@ -1,9 +1,7 @@
 #include "Framework/UI/MsgBox.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "Framework/LayoutHelper.h"
 #include "Framework/SoundManager.h"
 #include "Framework/UI/GameLayer.h"
 #include "engine/base/Log.h"
@@ -40,15 +38,7 @@ engine::Scene* VisibleScene() {
 
 }  // namespace
 
-MsgBox* MsgBox::create() {
-    auto* box = new MsgBox;
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
-}
+MsgBox::MsgBox() = default;
 
 MsgBox::~MsgBox() {
     Forget(this);
@@ -114,8 +104,7 @@ void MsgBox::onEnter() {
             darkLayer_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, kDarkLayerOpacity));
             addChild(darkLayer_);
         }
-        LayoutHelper::CreateLayout(kLayoutFile, kLoaderName, MsgBoxLoader::loader(), this,
-                                   LayoutHelper::kDefaultZOrder);
+        LoadLayout(this);
         ApplyContent();
     }
     engine::Director* director = engine::Director::getInstance();
@@ -153,14 +142,10 @@ void MsgBox::ApplyContent() {
 
 engine::MenuCallback MsgBox::onResolveMenuItemSelector(engine::Ref* target,
                                                        const char* selectorName) {
-    if (target != this) return nullptr;
-    if (std::strcmp(selectorName, "onMenuItemOKClicked") == 0)
-        return [this](engine::Ref* sender) { onMenuItemOKClicked(sender); };
-    if (std::strcmp(selectorName, "onMenuItemYesClicked") == 0)
-        return [this](engine::Ref* sender) { onMenuItemYesClicked(sender); };
-    if (std::strcmp(selectorName, "onMenuItemNoClicked") == 0)
-        return [this](engine::Ref* sender) { onMenuItemNoClicked(sender); };
-    return nullptr;
+    return ResolveSelector(this, target, selectorName,
+                           {{"onMenuItemOKClicked", &MsgBox::onMenuItemOKClicked},
+                            {"onMenuItemYesClicked", &MsgBox::onMenuItemYesClicked},
+                            {"onMenuItemNoClicked", &MsgBox::onMenuItemNoClicked}});
 }
 
 bool MsgBox::onAssignMemberVariable(engine::Ref* target, const char* memberName,
@@ -182,11 +167,3 @@ void MsgBox::Answer(int button) {
     engine::RefPtr<MsgBox> keep(this);  // the owner destroys the box while it answers
     if (owner_ != nullptr) owner_->OnMsgBoxCallback(this, button);
 }
-
-MsgBoxLoader* MsgBoxLoader::loader() {
-    auto* loader = new MsgBoxLoader;
-    loader->autorelease();
-    return loader;
-}
-
-engine::Node* MsgBoxLoader::createNode() { return MsgBox::create(); }

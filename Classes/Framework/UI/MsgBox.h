@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Framework/LayoutScreen.h"
 #include "Framework/UI/Touch.h"
 #include "engine/base/RefPtr.h"
-#include "engine/layout/LayerLoader.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
 #include "engine/scene/Layer.h"
@@ -48,7 +48,8 @@ enum MsgBoxButton : int {
 class MsgBox : public engine::Layer,
                public engine::LayoutSelectorResolver,
                public engine::LayoutMemberAssigner,
-               public Touch {
+               public Touch,
+               public LayoutScreen<MsgBox> {
 public:
     /// The z-order of a box in its owner: above everything a screen adds.
     static constexpr int kZOrder = 30000;
@@ -61,10 +62,10 @@ public:
     static constexpr float kTitleOffsetY = 175;
     /// The layout file and the name its loader is registered under.
     static constexpr const char* kLayoutFile = "ccb/Scenes/MsgBox.ccbi";
-    static constexpr const char* kLoaderName = "MsgBox";
+    static constexpr const char* kClassName = "MsgBox";
 
-    /// A new box, not yet open (autoreleased).
-    static MsgBox* create();
+    /// A new box, not yet open (autoreleased); the layer's own create() would make a plain layer.
+    using LayoutScreen<MsgBox>::create;
     ~MsgBox() override;
 
     /// Opens the box on `owner` (not owned; it receives the answer): adds it to `owner` at
@@ -106,9 +107,11 @@ public:
     void onExit() override;
 
 protected:
-    MsgBox() = default;
+    MsgBox();  // out of line: the members' classes are only declared here
 
 private:
+    friend class LayoutScreen<MsgBox>;
+
     void onMenuItemOKClicked(engine::Ref* sender);
     void onMenuItemYesClicked(engine::Ref* sender);
     void onMenuItemNoClicked(engine::Ref* sender);
@@ -134,12 +137,4 @@ private:
 };
 
 /// Makes message boxes for the layout reader (registered as "MsgBox").
-class MsgBoxLoader : public engine::LayerLoader {
-public:
-    /// A new loader (autoreleased).
-    static MsgBoxLoader* loader();
-    engine::Node* createNode() override;
-
-protected:
-    MsgBoxLoader() = default;
-};
+using MsgBoxLoader = LayoutScreenLoader<MsgBox>;
