@@ -22,7 +22,9 @@ constexpr const char* kAmbienceEffect = "Play_ambience.mp3";
 
 }  // namespace
 
-AppDelegate::~AppDelegate() { GameManager::ReleaseInstance(); }
+AppDelegate::~AppDelegate() {
+    GameManager::ReleaseInstance();
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();

@@ -31,10 +31,12 @@ public:
         const std::string& textureFile, const std::string& prefix, const std::string& numberFormat,
         int count, float delay, engine::Vec2 position, bool loop, bool mirror, int zOrder);
     /// The same with its sprite put into `batchNode` (not owned).
-    static AnimationObject* CreateAnimationObjectAnimationObject(
-        engine::SpriteBatchNode* batchNode, const std::string& prefix,
-        const std::string& numberFormat, int count, float delay, engine::Vec2 position, bool loop,
-        bool mirror, int zOrder);
+    static AnimationObject* CreateAnimationObjectAnimationObject(engine::SpriteBatchNode* batchNode,
+                                                                 const std::string& prefix,
+                                                                 const std::string& numberFormat,
+                                                                 int count, float delay,
+                                                                 engine::Vec2 position, bool loop,
+                                                                 bool mirror, int zOrder);
 
     /// `format` filled printf-style with `first` and, when it asks for it, `second`; "" (logged)
     /// for a format that does not fit two numbers.

@@ -24,17 +24,16 @@ AnimationObject* AnimationObject::create(const std::string& textureFile, const s
 }
 
 AnimationObject* AnimationObject::create(engine::SpriteBatchNode* batchNode,
-                                         const std::string& prefix,
-                                         const std::string& numberFormat, int count, float delay,
-                                         engine::Vec2 position, bool loop, bool mirror,
-                                         int zOrder) {
+                                         const std::string& prefix, const std::string& numberFormat,
+                                         int count, float delay, engine::Vec2 position, bool loop,
+                                         bool mirror, int zOrder) {
     if (batchNode == nullptr) {
         engine::log("AnimationObject: no sprite-batch node for \"%s\"", prefix.c_str());
         return nullptr;
     }
     auto* object = new AnimationObject;
-    if (!object->initWithBatch(batchNode, false, prefix, numberFormat, count, delay, position,
-                               loop, mirror, zOrder)) {
+    if (!object->initWithBatch(batchNode, false, prefix, numberFormat, count, delay, position, loop,
+                               mirror, zOrder)) {
         delete object;
         return nullptr;
     }
@@ -47,7 +46,8 @@ bool AnimationObject::initWithBatch(engine::SpriteBatchNode* batchNode, bool own
                                     int count, float delay, engine::Vec2 position, bool loop,
                                     bool mirror, int zOrder) {
     if (!Node::init() || batchNode == nullptr) return false;
-    const std::string firstFrame = prefix + AnimationHelper::FormatName(numberFormat, 1, count) + ".png";
+    const std::string firstFrame =
+        prefix + AnimationHelper::FormatName(numberFormat, 1, count) + ".png";
     sprite_ = engine::Sprite::createWithSpriteFrameName(firstFrame);
     if (mirror) sprite_->setFlipX(true);
     sprite_->setPosition(position);

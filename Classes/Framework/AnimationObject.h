@@ -48,9 +48,9 @@ protected:
     AnimationObject() = default;
 
 private:
-    bool initWithBatch(engine::SpriteBatchNode* batchNode, bool ownBatch,
-                       const std::string& prefix, const std::string& numberFormat, int count,
-                       float delay, engine::Vec2 position, bool loop, bool mirror, int zOrder);
+    bool initWithBatch(engine::SpriteBatchNode* batchNode, bool ownBatch, const std::string& prefix,
+                       const std::string& numberFormat, int count, float delay,
+                       engine::Vec2 position, bool loop, bool mirror, int zOrder);
 
     engine::RefPtr<engine::SpriteBatchNode> spriteBatchNode_;  // made here, else null
     engine::RefPtr<engine::Sprite> sprite_;

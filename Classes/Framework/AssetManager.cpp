@@ -54,11 +54,11 @@ const char* const kPreloadedEffects[] = {
 
 // Unloaded between the combo and the upgrade effects, in this order.
 const char* const kPlayEffects[] = {
-    "Play_ambience.mp3",     "Play_animal_angry.mp3", "Play_animal_attack.mp3",
-    "Play_animal_eat.mp3",   "Play_animal_happy.mp3", "Play_animal_idle.mp3",
-    "Play_box_fall_down.mp3", "Play_center_box.mp3",  "Play_countdown.mp3",
-    "Play_game_over.mp3",    "Play_go.mp3",           "Play_highscore.mp3",
-    "Play_pulled_box.mp3",   "Play_pushed_box.mp3",   "Play_ready.mp3",
+    "Play_ambience.mp3",      "Play_animal_angry.mp3", "Play_animal_attack.mp3",
+    "Play_animal_eat.mp3",    "Play_animal_happy.mp3", "Play_animal_idle.mp3",
+    "Play_box_fall_down.mp3", "Play_center_box.mp3",   "Play_countdown.mp3",
+    "Play_game_over.mp3",     "Play_go.mp3",           "Play_highscore.mp3",
+    "Play_pulled_box.mp3",    "Play_pushed_box.mp3",   "Play_ready.mp3",
     "Play_time_over.mp3",
 };
 
@@ -109,14 +109,16 @@ void AssetManager::LoadAssets() {
 void AssetManager::LoadImages() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     // A missing sheet is logged by the cache; the others still load.
-    for (const char* sheet : kSharedSheets) frames->addSpriteFramesWithFile(sheet);
+    for (const char* sheet : kSharedSheets)
+        frames->addSpriteFramesWithFile(sheet);
 }
 
 void AssetManager::LoadSounds() {
     SoundManager* sound = SoundManager::Instance();
     for (int i = 1; i <= kComboEffects; ++i)
         sound->PreloadEffect(Numbered(kComboEffectFormat, i).c_str());
-    for (const char* effect : kPreloadedEffects) sound->PreloadEffect(effect);
+    for (const char* effect : kPreloadedEffects)
+        sound->PreloadEffect(effect);
 }
 
 void AssetManager::UnloadAssets() {
@@ -133,9 +135,12 @@ void AssetManager::UnloadSounds() {
     SoundManager* sound = SoundManager::Instance();
     for (int i = 1; i <= kComboEffects; ++i)
         sound->UnloadEffect(Numbered(kComboEffectFormat, i).c_str());
-    for (const char* effect : kPlayEffects) sound->UnloadEffect(effect);
+    for (const char* effect : kPlayEffects)
+        sound->UnloadEffect(effect);
     for (int i = 1; i <= kUpgradeEffects; ++i)
         sound->UnloadEffect(Numbered(kUpgradeEffectFormat, i).c_str());
-    for (const char* effect : kLateEffects) sound->UnloadEffect(effect);
-    for (const char* effect : kCommonEffects) sound->UnloadEffect(effect, kCommonFolder);
+    for (const char* effect : kLateEffects)
+        sound->UnloadEffect(effect);
+    for (const char* effect : kCommonEffects)
+        sound->UnloadEffect(effect, kCommonFolder);
 }

@@ -11,7 +11,9 @@ namespace {
 constexpr const char* kBgmSection = "bgm";
 constexpr const char* kMsgBoxesSection = "msgBoxes";
 
-Json::Value BgmSection() { return Json::Value(GameManager::Instance()->GetCurrentBGM()); }
+Json::Value BgmSection() {
+    return Json::Value(GameManager::Instance()->GetCurrentBGM());
+}
 
 Json::Value MsgBoxesSection() {
     Json::Value boxes(Json::arrayValue);

@@ -39,14 +39,12 @@ public:
     /// (`kDefaultZOrder`: the default) and hidden unless `visible`.
     static LayoutAnimationObject* CreateLayoutAnimationObject(std::string file,
                                                               engine::Layer* parent, bool visible,
-                                                              int zOrder,
-                                                              std::string batchTexture);
+                                                              int zOrder, std::string batchTexture);
     /// The same, placed at `position` (in `parent`'s space, points).
     static LayoutAnimationObject* CreateLayoutAnimationObject(std::string file,
                                                               engine::Layer* parent,
                                                               engine::Vec2 position, bool visible,
-                                                              int zOrder,
-                                                              std::string batchTexture);
+                                                              int zOrder, std::string batchTexture);
 
     /// Adds `child` to `parent` at `zOrder`, where `kDefaultZOrder` keeps the child's own.
     static void AddChild(engine::Node* parent, engine::Node* child, int zOrder);

@@ -11,10 +11,14 @@ constexpr const char* kClickEffect = "Common/Icon_btn_select.mp3";
 constexpr const char* kPopupOpenEffect = "Common/popup_open.mp3";
 constexpr const char* kPopupCloseEffect = "Common/popup_close.mp3";
 
-engine::AudioEngine* Audio() { return engine::AudioEngine::getInstance(); }
+engine::AudioEngine* Audio() {
+    return engine::AudioEngine::getInstance();
+}
 
 // A null name from a caller plays nothing rather than crashing.
-std::string Text(const char* name) { return name ? std::string(name) : std::string(); }
+std::string Text(const char* name) {
+    return name ? std::string(name) : std::string();
+}
 
 }  // namespace
 
@@ -28,7 +32,9 @@ void SoundManager::ReleaseInstance() {
     gSoundManager = nullptr;
 }
 
-SoundManager::~SoundManager() { Audio()->end(); }
+SoundManager::~SoundManager() {
+    Audio()->end();
+}
 
 void SoundManager::SetMusicEnabled(bool on) {
     musicEnabled_ = on;
@@ -69,7 +75,9 @@ bool SoundManager::IsBackgroundMusicPlaying() {
     return Audio()->isBackgroundMusicPlaying();
 }
 
-unsigned int SoundManager::PlayEffect(const char* name) { return PlayEffect(name, false); }
+unsigned int SoundManager::PlayEffect(const char* name) {
+    return PlayEffect(name, false);
+}
 
 unsigned int SoundManager::PlayEffect(const char* name, bool loop) {
     if (!soundEnabled_) return 0;
@@ -101,7 +109,9 @@ void SoundManager::UnloadEffect(const char* file, const char* subfolder) {
     Audio()->unloadEffect(effectFolder_ + "/" + Text(subfolder) + "/" + Text(file));
 }
 
-void SoundManager::PlayEffectClick() { Instance()->PlayEffect(kClickEffect); }
+void SoundManager::PlayEffectClick() {
+    Instance()->PlayEffect(kClickEffect);
+}
 
 void SoundManager::PlayEffectPopup(bool open) {
     Instance()->PlayEffect(open ? kPopupOpenEffect : kPopupCloseEffect);

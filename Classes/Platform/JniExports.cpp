@@ -13,7 +13,9 @@
 namespace {
 
 /// A host string as UTF-8 (null gives "").
-std::string ConvertJString(JNIEnv* env, jstring text) { return engine::JniHelper::toUtf8(env, text); }
+std::string ConvertJString(JNIEnv* env, jstring text) {
+    return engine::JniHelper::toUtf8(env, text);
+}
 
 }  // namespace
 
@@ -43,7 +45,7 @@ JNIEXPORT void JNICALL Java_com_qorun_tovaro_Tovaro_saveGameData(JNIEnv*, jclass
 
 /// The push registration id the host obtained.
 JNIEXPORT void JNICALL Java_com_qorun_tovaro_Tovaro_setUserPushNotificationId(JNIEnv* env, jclass,
-                                                                             jstring id) {
+                                                                              jstring id) {
     NativeEntryPoints::SetUserPushNotificationId(ConvertJString(env, id));
 }
 

@@ -24,7 +24,9 @@ void NativeEntryPoints::UseHostDataDirectory() {
         files->setWritablePath(directory);
 }
 
-void NativeEntryPoints::SaveGameData() { GameManager::Instance()->GetGameDataFile()->Save(); }
+void NativeEntryPoints::SaveGameData() {
+    GameManager::Instance()->GetGameDataFile()->Save();
+}
 
 void NativeEntryPoints::SetUserPushNotificationId(const std::string& id) {
     GameManager::Instance()->SetUserPushNotificationId(id);
@@ -34,13 +36,15 @@ void NativeEntryPoints::RegistDeviceRegistrationIdOnServer(const std::string& id
     GameManager* manager = GameManager::Instance();
     if (manager->GetTitleLayer() == nullptr) {
         // The registration answers to the title screen; once it has gone nobody waits for it.
-        engine::log("NativeEntryPoints: no title screen is live; the push registration (%zu "
-                    "bytes) is dropped",
-                    id.size());
+        engine::log(
+            "NativeEntryPoints: no title screen is live; the push registration (%zu "
+            "bytes) is dropped",
+            id.size());
         return;
     }
     // The title screen registers the id on the server with the platform user record
     // (User::RegistDeviceRegistrationId) once the online records are in the game.
-    engine::log("NativeEntryPoints: the online records are not built yet; the push registration "
-                "is dropped");
+    engine::log(
+        "NativeEntryPoints: the online records are not built yet; the push registration "
+        "is dropped");
 }

@@ -44,17 +44,29 @@ void localeParts(std::string* language, std::string* country) {
 }
 
 std::string lowercase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
 }  // namespace
 
 const std::vector<std::string>& DeviceUserRecord::keys() {
-    static const std::vector<std::string> kKeys = {
-        "uuid",  "account", "password", "nickname", "name", "mdn", "pushNotificationId",
-        "networkCountryIso", "networkOperatorName", "brand", "device", "manufacturer", "model",
-        "versionSdk", "language"};
+    static const std::vector<std::string> kKeys = {"uuid",
+                                                   "account",
+                                                   "password",
+                                                   "nickname",
+                                                   "name",
+                                                   "mdn",
+                                                   "pushNotificationId",
+                                                   "networkCountryIso",
+                                                   "networkOperatorName",
+                                                   "brand",
+                                                   "device",
+                                                   "manufacturer",
+                                                   "model",
+                                                   "versionSdk",
+                                                   "language"};
     return kKeys;
 }
 
@@ -112,9 +124,10 @@ Json::Value DeviceUserRecord::loadOrCreate(const std::string& dataDir, std::mt19
         } else {
             const std::string aside = path + ".corrupt";
             std::rename(path.c_str(), aside.c_str());
-            engine::log("desktop host: %s is not a JSON object; kept aside as %s, a new device "
-                        "user is made",
-                        path.c_str(), aside.c_str());
+            engine::log(
+                "desktop host: %s is not a JSON object; kept aside as %s, a new device "
+                "user is made",
+                path.c_str(), aside.c_str());
         }
     }
     const Json::Value device = deviceValues();

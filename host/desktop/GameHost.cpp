@@ -59,8 +59,9 @@ void startGame() {
     engine::StateDump::setSection(kDumpSection, [] { return GameHost::instance().dumpSection(); });
 }
 
-[[maybe_unused]] const bool kRegistered = (GameRegistry::registerGame(GameHost::hooks()),
-                          HostEvents::registerHandler(kPushEvent, pushEvent), true);
+[[maybe_unused]] const bool kRegistered =
+    (GameRegistry::registerGame(GameHost::hooks()),
+     HostEvents::registerHandler(kPushEvent, pushEvent), true);
 
 }  // namespace
 
@@ -104,10 +105,9 @@ void GameHost::addHostMethods(engine::NativeHostTable& table, const HostOptions&
         agreementView_ = false;
         engine::log("desktop host: HideWebViewAgreeHadler: the terms-of-use view is closed");
     });
-    table.setVoidStringString("KakaoLinkHadler",
-                              [this](const std::string& link, const std::string& content) {
-                                  share(link, content);
-                              });
+    table.setVoidStringString(
+        "KakaoLinkHadler",
+        [this](const std::string& link, const std::string& content) { share(link, content); });
     table.setVoid("onSystemGc", [] { engine::log("desktop host: onSystemGc: nothing to do"); });
     table.setVoid("HideWebView",
                   [] { engine::log("desktop host: HideWebView: no web view is shown"); });
@@ -161,10 +161,11 @@ bool GameHost::showAgreementView(bool accepted) {
         return false;
     }
     agreementView_ = true;
-    engine::log("desktop host: ShowWebViewAgreeHadler(%s): the terms-of-use view is shown; its "
-                "box is %s",
-                accepted ? "accepted" : "not yet accepted",
-                options_.agree ? "ticked (--agree)" : "not ticked");
+    engine::log(
+        "desktop host: ShowWebViewAgreeHadler(%s): the terms-of-use view is shown; its "
+        "box is %s",
+        accepted ? "accepted" : "not yet accepted",
+        options_.agree ? "ticked (--agree)" : "not ticked");
     return true;
 }
 

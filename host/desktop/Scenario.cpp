@@ -221,9 +221,9 @@ bool Scenario::check(const Json::Value& step, Step* out, std::string* why) const
         }
     } else if (kind == "host") {
         // The short form must name a registered event, or any one-member object would pass.
-        ok = v.isObject() && (v["event"].isString() ||
-                              (!v.isMember("event") && v.size() == 1 &&
-                               HostEvents::has(v.getMemberNames().front())));
+        ok = v.isObject() &&
+             (v["event"].isString() || (!v.isMember("event") && v.size() == 1 &&
+                                        HostEvents::has(v.getMemberNames().front())));
         if (!ok) *why = "host wants {\"event\": NAME, ...} or {NAME: VALUE}";
     }
     if (!ok) return false;

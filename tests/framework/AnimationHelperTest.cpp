@@ -25,7 +25,8 @@ protected:
 };
 
 TEST_F(AnimationHelperTest, NumberedFramesFromOneToTheCount) {
-    engine::Animation* animation = AnimationHelper::AnimationWithFrame("logo%04d.png", 9, kLogoDelay);
+    engine::Animation* animation =
+        AnimationHelper::AnimationWithFrame("logo%04d.png", 9, kLogoDelay);
     ASSERT_NE(animation, nullptr);
     ASSERT_EQ(animation->getFrames().size(), 9u);
     for (int i = 1; i <= 9; ++i) {

@@ -6,17 +6,28 @@ namespace {
 using AssetManagerTest = FrameworkTest;
 
 const char* const kSharedSheets[] = {
-    "Images/ProducerLogo/Logo.plist",        "Images/Equip/equip.plist",
-    "Images/Block/block.plist",              "Images/Enemy/enemy.plist",
-    "Images/Play/play.plist",                "Images/Leaderboard/leaderboard.plist",
-    "Images/Quest/quest.plist",              "Images/MyInformation/myinformation.plist",
-    "Images/Block/BombAni/BombAni.plist",    "Images/PushNewNoti/pushNewNoti.plist",
-    "count_num.plist",                       "Images/EnemySpr/bird.plist",
-    "Images/EnemySpr/fmonkey.plist",         "Images/EnemySpr/fox.plist",
-    "Images/EnemySpr/frog.plist",            "Images/cake_cutin_new/cake_cutin_new.plist",
-    "Images/cutin_new/cutin_new.plist",      "Images/Effect/effects.plist",
-    "Images/Effect/blockstand.plist",        "Images/Effect/block_buff.plist",
-    "Images/game_notice/game_notice.plist",  "Images/Play/game_theme_bg.plist",
+    "Images/ProducerLogo/Logo.plist",
+    "Images/Equip/equip.plist",
+    "Images/Block/block.plist",
+    "Images/Enemy/enemy.plist",
+    "Images/Play/play.plist",
+    "Images/Leaderboard/leaderboard.plist",
+    "Images/Quest/quest.plist",
+    "Images/MyInformation/myinformation.plist",
+    "Images/Block/BombAni/BombAni.plist",
+    "Images/PushNewNoti/pushNewNoti.plist",
+    "count_num.plist",
+    "Images/EnemySpr/bird.plist",
+    "Images/EnemySpr/fmonkey.plist",
+    "Images/EnemySpr/fox.plist",
+    "Images/EnemySpr/frog.plist",
+    "Images/cake_cutin_new/cake_cutin_new.plist",
+    "Images/cutin_new/cutin_new.plist",
+    "Images/Effect/effects.plist",
+    "Images/Effect/blockstand.plist",
+    "Images/Effect/block_buff.plist",
+    "Images/game_notice/game_notice.plist",
+    "Images/Play/game_theme_bg.plist",
 };
 constexpr const char* kLogoSheet = "Animations/ProducerLogo/producerlogo.plist";
 
@@ -24,7 +35,8 @@ TEST_F(AssetManagerTest, TheLoadingScreenLoadsEverySharedSheetAndThePreloadedEff
     engine::LogCapture log;
     GameManager::Instance()->Load();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : kSharedSheets) EXPECT_TRUE(frames->isSheetLoaded(sheet)) << sheet;
+    for (const char* sheet : kSharedSheets)
+        EXPECT_TRUE(frames->isSheetLoaded(sheet)) << sheet;
     EXPECT_FALSE(frames->isSheetLoaded(kLogoSheet));  // the logo screen's own
     EXPECT_FALSE(log.contains("cannot"));
     // What screens ask for by name is there.
@@ -32,11 +44,11 @@ TEST_F(AssetManagerTest, TheLoadingScreenLoadsEverySharedSheetAndThePreloadedEff
     EXPECT_NE(frames->findSpriteFrame("msgbox_bg.png"), nullptr);
 
     EXPECT_EQ(Calls("preloadEffect"),
-              (std::vector<std::string>{
-                  "Audio/SFX/Play_combo_1.mp3", "Audio/SFX/Play_combo_2.mp3",
-                  "Audio/SFX/Play_combo_3.mp3", "Audio/SFX/Play_combo_4.mp3",
-                  "Audio/SFX/Play_cakeevent_cutin.mp3",
-                  "Audio/SFX/Play_cakeevent_risingedcake.mp3", "Audio/SFX/Play_volcano.mp3"}));
+              (std::vector<std::string>{"Audio/SFX/Play_combo_1.mp3", "Audio/SFX/Play_combo_2.mp3",
+                                        "Audio/SFX/Play_combo_3.mp3", "Audio/SFX/Play_combo_4.mp3",
+                                        "Audio/SFX/Play_cakeevent_cutin.mp3",
+                                        "Audio/SFX/Play_cakeevent_risingedcake.mp3",
+                                        "Audio/SFX/Play_volcano.mp3"}));
     EXPECT_EQ(Silent()->loadedEffects().size(), 7u);  // every one of them exists
 
     AssetManager::Instance()->LoadLogoAssets();
@@ -53,8 +65,8 @@ TEST_F(AssetManagerTest, UnloadingDropsTheGamesEffectsInOrderAndKeepsTheSheets) 
         expected.push_back("Audio/SFX/Play_combo_" + std::to_string(i) + ".mp3");
     for (const char* name :
          {"ambience", "animal_angry", "animal_attack", "animal_eat", "animal_happy", "animal_idle",
-          "box_fall_down", "center_box", "countdown", "game_over", "go", "highscore",
-          "pulled_box", "pushed_box", "ready", "time_over"})
+          "box_fall_down", "center_box", "countdown", "game_over", "go", "highscore", "pulled_box",
+          "pushed_box", "ready", "time_over"})
         expected.push_back(std::string("Audio/SFX/Play_") + name + ".mp3");
     for (int i = 1; i <= 4; ++i)
         expected.push_back("Audio/SFX/Play_upgrade_" + std::to_string(i) + ".mp3");

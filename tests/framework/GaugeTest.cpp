@@ -26,8 +26,8 @@ struct HalfFill {
     float x, y, width, height;  // in fractions of the bar
 };
 const HalfFill kHalfFills[] = {
-    {GAUGE_RIGHT_TO_LEFT, 0.5f, 0, 0.5f, 1},   {GAUGE_LEFT_TO_RIGHT, 0, 0, 0.5f, 1},
-    {GAUGE_BOTTOM_TO_TOP, 0, 0, 1, 0.5f},      {GAUGE_TOP_TO_BOTTOM, 0, 0.5f, 1, 0.5f},
+    {GAUGE_RIGHT_TO_LEFT, 0.5f, 0, 0.5f, 1},      {GAUGE_LEFT_TO_RIGHT, 0, 0, 0.5f, 1},
+    {GAUGE_BOTTOM_TO_TOP, 0, 0, 1, 0.5f},         {GAUGE_TOP_TO_BOTTOM, 0, 0.5f, 1, 0.5f},
     {GAUGE_CENTER_HORIZONTAL, 0.25f, 0, 0.5f, 1}, {GAUGE_CENTER_VERTICAL, 0, 0.25f, 1, 0.5f},
 };
 

@@ -75,9 +75,9 @@ protected:
 TEST_F(LayoutHelperTest, CreateLayoutAddsTheRootAtTheGivenOrDefaultZOrder) {
     OwnerLayer* owner = OwnerLayer::create();
     RunScene(owner);
-    engine::Node* root = LayoutHelper::CreateLayout("ccb/Scenes/Owner.ccbi", "OwnerLayer",
-                                                    OwnerLayerLoader::loader(), owner,
-                                                    LayoutHelper::kDefaultZOrder);
+    engine::Node* root =
+        LayoutHelper::CreateLayout("ccb/Scenes/Owner.ccbi", "OwnerLayer",
+                                   OwnerLayerLoader::loader(), owner, LayoutHelper::kDefaultZOrder);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getParent(), owner);
     EXPECT_EQ(root->getLocalZOrder(), 0);
@@ -97,9 +97,9 @@ TEST_F(LayoutHelperTest, CreateLayoutAddsTheRootAtTheGivenOrDefaultZOrder) {
 TEST_F(LayoutHelperTest, AMemberBoundTwiceKeepsTheLastNodeAndReleasesTheFirst) {
     OwnerLayer* owner = OwnerLayer::create();
     RunScene(owner);
-    engine::Node* root = LayoutHelper::CreateLayout("ccb/Scenes/Owner.ccbi", "OwnerLayer",
-                                                    OwnerLayerLoader::loader(), owner,
-                                                    LayoutHelper::kDefaultZOrder);
+    engine::Node* root =
+        LayoutHelper::CreateLayout("ccb/Scenes/Owner.ccbi", "OwnerLayer",
+                                   OwnerLayerLoader::loader(), owner, LayoutHelper::kDefaultZOrder);
     ASSERT_NE(root, nullptr);
     engine::Node* first = root->getChildByTag(1);
     engine::Node* second = root->getChildByTag(2);
@@ -169,8 +169,8 @@ TEST_F(LayoutHelperTest, AnAnimationObjectPlaysItsLayoutsTimelines) {
 }
 
 TEST_F(LayoutHelperTest, ASpriteRootGoesIntoABatchNodeOnlyWithABatchTexture) {
-    LayoutAnimationObject* batched =
-        LayoutHelper::CreateLayoutAnimationObject("ccb/SpriteRoot.ccbi", nullptr, "Images/sheet.png");
+    LayoutAnimationObject* batched = LayoutHelper::CreateLayoutAnimationObject(
+        "ccb/SpriteRoot.ccbi", nullptr, "Images/sheet.png");
     ASSERT_NE(batched, nullptr);
     ASSERT_NE(batched->GetSpriteBatchNode(), nullptr);
     EXPECT_EQ(batched->GetRootNode(), nullptr);

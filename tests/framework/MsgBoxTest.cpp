@@ -20,7 +20,8 @@ class MsgBoxTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Images/Equip/equip.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "Images/Equip/equip.plist");
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Images/Play/play.plist");
         screen_ = TestScreen::create();
         RunScene(screen_);

@@ -49,8 +49,8 @@ TEST_F(NativeEntryPointsTest, TheSettingsStoreFollowsTheHostsDataDirectory) {
 TEST_F(NativeEntryPointsTest, AParticleEffectRunsOnceAndRemovesItself) {
     engine::Node* parent = engine::Node::create();
     RunScene(parent);
-    engine::ParticleSystem* system =
-        ParticleManager::Instance()->RunParticle(parent, "blockpot03.plist", engine::Vec2(100, 200));
+    engine::ParticleSystem* system = ParticleManager::Instance()->RunParticle(
+        parent, "blockpot03.plist", engine::Vec2(100, 200));
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getParent(), parent);
     EXPECT_EQ(system->getLocalZOrder(), ParticleManager::kParticleZOrder);

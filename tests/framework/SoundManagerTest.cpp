@@ -68,9 +68,8 @@ TEST_F(SoundManagerTest, EffectsComeFromTheEffectFolder) {
     sound->UnloadEffect("Play_volcano.mp3");
     sound->UnloadEffect("popup_open.mp3", "Common");
     EXPECT_EQ(Calls("preloadEffect"), std::vector<std::string>{"Audio/SFX/Play_volcano.mp3"});
-    EXPECT_EQ(Calls("unloadEffect"),
-              (std::vector<std::string>{"Audio/SFX/Play_volcano.mp3",
-                                        "Audio/SFX/Common/popup_open.mp3"}));
+    EXPECT_EQ(Calls("unloadEffect"), (std::vector<std::string>{"Audio/SFX/Play_volcano.mp3",
+                                                               "Audio/SFX/Common/popup_open.mp3"}));
     unsigned id = sound->PlayEffect("Play_ambience.mp3", true);
     EXPECT_EQ(Silent()->lastCall("playEffect")->value, 1);  // looping
     sound->StopEffect(id);

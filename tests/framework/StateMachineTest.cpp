@@ -36,9 +36,15 @@ private:
     StateMachine<Walker> machine_;
 };
 
-void JournalState::Enter(Walker* owner) { owner->journal += "enter " + name_ + ";"; }
-void JournalState::Execute(Walker* owner) { owner->journal += "execute " + name_ + ";"; }
-void JournalState::Exit(Walker* owner) { owner->journal += "exit " + name_ + ";"; }
+void JournalState::Enter(Walker* owner) {
+    owner->journal += "enter " + name_ + ";";
+}
+void JournalState::Execute(Walker* owner) {
+    owner->journal += "execute " + name_ + ";";
+}
+void JournalState::Exit(Walker* owner) {
+    owner->journal += "exit " + name_ + ";";
+}
 
 TEST(StateMachineTest, TheFirstStateIsSetWithoutEnter) {
     JournalState idle("idle");

@@ -70,7 +70,8 @@ TEST_F(GameHostTest, TheDeviceUserIsMadeOnceAndKeptInTheDataDirectory) {
     EXPECT_EQ(User()["uuid"].asString(), uuid);
     EXPECT_NE(ReadFile(DataPath("device_user.json")).find(uuid), std::string::npos);
     // The record never reaches the log.
-    for (const std::string& line : log.lines()) EXPECT_EQ(line.find(uuid), std::string::npos) << line;
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find(uuid), std::string::npos) << line;
 }
 
 TEST_F(GameHostTest, ADamagedDeviceUserFileIsKeptAsideAndReplaced) {
@@ -150,7 +151,8 @@ TEST_F(GameHostTest, TheAgreementViewAndItsBoxFollowTheCommandLine) {
     ASSERT_TRUE(table_->callStaticVoidStringString("KakaoLinkHadler", "http://share/1", "来玩吧"));
     EXPECT_TRUE(log.contains("share link http://share/1: 来玩吧"));
     EXPECT_EQ(Host().dumpSection()["shares"].asInt(), 1);
-    for (const char* hint : {"onSystemGc", "HideWebView"}) EXPECT_TRUE(table_->callStaticVoid(hint));
+    for (const char* hint : {"onSystemGc", "HideWebView"})
+        EXPECT_TRUE(table_->callStaticVoid(hint));
 }
 
 TEST_F(GameHostTest, TheBusyIndicatorIsDrawnOverWhicheverSceneRuns) {

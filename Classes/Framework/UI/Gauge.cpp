@@ -15,8 +15,8 @@ struct DirectionRule {
 };
 
 const DirectionRule kDirectionRules[] = {
-    {GAUGE_RIGHT_TO_LEFT, {1, 1}, {1, 0}},         {GAUGE_LEFT_TO_RIGHT, {0, 0}, {1, 0}},
-    {GAUGE_BOTTOM_TO_TOP, {0, 0}, {0, 1}},         {GAUGE_TOP_TO_BOTTOM, {1, 1}, {0, 1}},
+    {GAUGE_RIGHT_TO_LEFT, {1, 1}, {1, 0}},           {GAUGE_LEFT_TO_RIGHT, {0, 0}, {1, 0}},
+    {GAUGE_BOTTOM_TO_TOP, {0, 0}, {0, 1}},           {GAUGE_TOP_TO_BOTTOM, {1, 1}, {0, 1}},
     {GAUGE_CENTER_HORIZONTAL, {0.5f, 0.5f}, {1, 0}}, {GAUGE_CENTER_VERTICAL, {0.5f, 0.5f}, {0, 1}},
 };
 
@@ -28,8 +28,7 @@ const DirectionRule* RuleFor(GaugeDirection direction) {
 
 }  // namespace
 
-Gauge* Gauge::create(engine::Sprite* background, engine::Sprite* front,
-                     GaugeDirection direction) {
+Gauge* Gauge::create(engine::Sprite* background, engine::Sprite* front, GaugeDirection direction) {
     auto* gauge = new Gauge;
     if (!gauge->initWithSprites(background, front, direction)) {
         delete gauge;
@@ -64,9 +63,13 @@ bool Gauge::initWithSprites(engine::Sprite* background, engine::Sprite* front,
     return true;
 }
 
-void Gauge::SetPercentage(float percentage) { bar_->setPercentage(percentage); }
+void Gauge::SetPercentage(float percentage) {
+    bar_->setPercentage(percentage);
+}
 
-float Gauge::GetPercentage() const { return bar_->getPercentage(); }
+float Gauge::GetPercentage() const {
+    return bar_->getPercentage();
+}
 
 void Gauge::Restart(float duration, float percentage) {
     Stop();
@@ -78,10 +81,13 @@ void Gauge::Stop() {
     fill_ = nullptr;
 }
 
-bool Gauge::IsFilling() const { return fill_ && !fill_->isDone(); }
+bool Gauge::IsFilling() const {
+    return fill_ && !fill_->isDone();
+}
 
 void Gauge::ChangedFrontSprite(std::string frameName) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->spriteFrameByName(frameName);
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->spriteFrameByName(frameName);
     engine::Sprite* sprite = bar_->getSprite();
     if (frame == nullptr || sprite == nullptr) {
         engine::log("Gauge: cannot show \"%s\" as the bar; the picture stays", frameName.c_str());

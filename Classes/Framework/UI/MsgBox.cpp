@@ -45,7 +45,9 @@ MsgBox::~MsgBox() {
     RestoreDisable();
 }
 
-const std::vector<MsgBox*>& MsgBox::GetOpenBoxes() { return OpenBoxes(); }
+const std::vector<MsgBox*>& MsgBox::GetOpenBoxes() {
+    return OpenBoxes();
+}
 
 void MsgBox::Init(MsgBoxType type, const char* text, const char* /*title*/, GameLayer* owner,
                   bool darkLayer, void* /*userData*/) {
@@ -157,9 +159,15 @@ bool MsgBox::onAssignMemberVariable(engine::Ref* target, const char* memberName,
     return false;
 }
 
-void MsgBox::onMenuItemOKClicked(engine::Ref*) { Answer(MSGBOX_BUTTON_OK); }
-void MsgBox::onMenuItemYesClicked(engine::Ref*) { Answer(MSGBOX_BUTTON_YES); }
-void MsgBox::onMenuItemNoClicked(engine::Ref*) { Answer(MSGBOX_BUTTON_NO); }
+void MsgBox::onMenuItemOKClicked(engine::Ref*) {
+    Answer(MSGBOX_BUTTON_OK);
+}
+void MsgBox::onMenuItemYesClicked(engine::Ref*) {
+    Answer(MSGBOX_BUTTON_YES);
+}
+void MsgBox::onMenuItemNoClicked(engine::Ref*) {
+    Answer(MSGBOX_BUTTON_NO);
+}
 
 void MsgBox::Answer(int button) {
     if (destroyed_) return;  // a second press in the same frame

@@ -22,7 +22,8 @@ void Touch::_SetDisableWithRunningScene(engine::Node* node) {
     }
     // A copy: nothing here changes the tree, but a child's switch may run code that does.
     const std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) _SetDisableWithRunningScene(child);
+    for (engine::Node* child : children)
+        _SetDisableWithRunningScene(child);
 }
 
 void Touch::RestoreDisable() {
