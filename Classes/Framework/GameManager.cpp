@@ -15,6 +15,7 @@
 #include "Framework/GameStates.h"
 #include "Framework/ParticleManager.h"
 #include "Framework/SoundManager.h"
+#include "Scenes/Play/EnemyStates.h"
 #include "engine/host/HostBridge.h"
 #include "engine/net/HttpClient.h"
 
@@ -85,6 +86,12 @@ GameManager::~GameManager() {
     RestartState::ReleaseInstance();
     ProducerLogoState::ReleaseInstance();
     // The six animal state singletons are released here, before the records.
+    Enemy_Idle::ReleaseInstance();
+    Enemy_Eat::ReleaseInstance();
+    Enemy_Happy::ReleaseInstance();
+    Enemy_Angry::ReleaseInstance();
+    Enemy_Attack::ReleaseInstance();
+    Enemy_Damage::ReleaseInstance();
 
     MyInformation::ReleaseInstance();
     QuestInformation::ReleaseInstance();
