@@ -59,6 +59,8 @@ public:
     const std::string& GetKindName() const { return kindName_; }
     int GetHealthPoint() const { return healthPoint_; }
     bool IsDisplay() const { return display_; }
+    /// The idle-loop counter: 0; the gallery's idle repeats without counting.
+    int GetIdleCount() const { return idleCount_; }
     /// The layout animation (a child), or null when its layout could not be read.
     LayoutAnimationObject* GetAnimationObject() const { return animationObject_; }
 
@@ -66,7 +68,7 @@ private:
     LayoutAnimationObject* animationObject_ = nullptr;  // a child
     std::string kindName_;
     int healthPoint_ = kStartSatiety;
-    int idleCount_ = 0;  // idle loops; the gallery does not count them
+    int idleCount_ = 0;
     bool display_ = false;
     BlockColor color_ = COLOR_NONE;
     std::unique_ptr<StateMachine<Enemy>> stateMachine_;
