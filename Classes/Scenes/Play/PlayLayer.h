@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ class GameState;
 class Gauge;
 class LayoutAnimationObject;
 class MsgBox;
+class PauseLayer;
+class ResultLayer;
 
 /// The play screen and the controller of one game at a time: it owns the physics world, the
 /// tower, the generator and the animals, binds the head-up display from its layouts, runs the
@@ -214,6 +217,17 @@ public:
     void RestartGame();
     /// Tears the game down: blocks (silently), pending lists, animals, background; saves.
     void RemovePlay();
+    /// The pause pop-up while it is up (a child), else null.
+    PauseLayer* GetPauseLayer() const { return pauseLayer_; }
+    /// The result pop-up while it is up (a child), else null.
+    ResultLayer* GetResultLayer() const { return resultLayer_; }
+    bool IsPauseShown() const { return isPauseShown_; }
+    bool IsResultShown() const { return isResultShown_; }
+    /// The leaderboard is to open over the main menu (the new-record pop-up's second button).
+    bool IsOpenLeaderboard() const { return openLeaderboard_; }
+    /// The open pop-ups, bottom first, each with its class, its menu switch and its labels'
+    /// texts by member name (the state dump).
+    Json::Value DumpPopups() const;
 
     // ---- accessors ----------------------------------------------------------------------------
 
@@ -376,6 +390,10 @@ private:
     friend class PlayLayerTestAccess;
 
     void onMenuItemPauseClicked(engine::Ref* sender);
+    // Pause and result helpers.
+    void SlidePopup(engine::Node* popup, bool in, std::function<void()> then);
+    void EmptyEquippedSlots();
+    void TearDownWithoutMainMenu();
     void ScheduleUpdatePlay();
     void UnscheduleUpdatePlay();
     void UpdateCountDown();
@@ -503,6 +521,14 @@ private:
     bool gemOfferUsed_ = false;
     bool isUpdatePlayScheduled_ = false;
     bool dumpRegistered_ = false;
+
+    // Pause and result (children while up; cleared when removed).
+    PauseLayer* pauseLayer_ = nullptr;
+    ResultLayer* resultLayer_ = nullptr;
+    // The targets whose actions the result pop-up paused, resumed when it closes.
+    std::vector<engine::RefPtr<engine::Node>> resultPausedTargets_;
+    unsigned pausePressTick_ = 0;    // ms: when pause was pressed
+    unsigned startTickAtPause_ = 0;  // ms: the start tick at that moment
 };
 
 /// Makes play screens for the layout reader (registered as "PlayLayer").
