@@ -1,0 +1,91 @@
+#include "Scenes/Result/NewRecordLayer.h"
+
+#include "Framework/GameManager.h"
+#include "Framework/GameStates.h"
+#include "Framework/SoundManager.h"
+#include "Framework/UI/GameLayer.h"
+#include "Framework/Utility.h"
+#include "Scenes/Play/PlayLayer.h"
+#include "Scenes/Result/ResultLayer.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/layout/LayoutMemberBinding.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+
+namespace {
+
+// The scene the player sees: the incoming one while a transition runs.
+engine::Scene* VisibleScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
+        return transition->getInScene();
+    return scene;
+}
+
+}  // namespace
+
+NewRecordLayer::NewRecordLayer() = default;
+
+NewRecordLayer::~NewRecordLayer() {
+    RestoreDisable();
+}
+
+void NewRecordLayer::onEnter() {
+    Layer::onEnter();
+    // Before the pop-up has a layout of its own, so that only its own buttons stay live.
+    _SetDisableWithRunningScene(VisibleScene());
+    if (layoutLoaded_) return;
+    layoutLoaded_ = true;
+    LoadLayout(this);
+    PlayLayer* play = GameManager::Instance()->GetPlayLayer();
+    if (bestScoreLabel_ && play != nullptr)
+        bestScoreLabel_->setString(Utility::AddComma(play->GetGameHighScore()));
+    SoundManager::Instance()->PlayEffect(kSound);
+}
+
+void NewRecordLayer::onExit() {
+    RestoreDisable();
+    Layer::onExit();
+}
+
+engine::MenuCallback NewRecordLayer::onResolveMenuItemSelector(engine::Ref* target,
+                                                               const char* selectorName) {
+    return ResolveSelector(this, target, selectorName,
+                           {{"onMenuItemClicked", &NewRecordLayer::onMenuItemClicked}});
+}
+
+bool NewRecordLayer::onAssignMemberVariable(engine::Ref* target, const char* memberName,
+                                            engine::Node* node) {
+    ENGINE_BIND_MEMBER(this, "bestScoreLabel", engine::LabelBMFont*, bestScoreLabel_);
+    return false;
+}
+
+void NewRecordLayer::onMenuItemClicked(engine::Ref* sender) {
+    if (pressed_) return;  // a second press in the same frame
+    pressed_ = true;
+    SoundManager::PlayEffectClick();
+    engine::RefPtr<NewRecordLayer> keep(this);  // the parent removes it below
+    auto* parent = dynamic_cast<GameLayer*>(getParent());
+    // The result pop-up remembers whether the player asked for the main menu or the next game.
+    GameState* leaveState = MainMenuState::Instance();
+    if (auto* result = dynamic_cast<ResultLayer*>(parent)) leaveState = result->GetLeaveState();
+    if (parent != nullptr) {
+        parent->SetMenuEnabled(true);
+        parent->removeChild(this, true);
+    }
+
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    const int tag = button != nullptr ? button->getTag() : -1;
+    if (tag != kConfirmTag && tag != kLeaderboardTag) return;
+    PlayLayer* play = GameManager::Instance()->GetPlayLayer();
+    if (play == nullptr) {
+        engine::log("NewRecordLayer: no play screen is live; nothing follows");
+        return;
+    }
+    if (tag == kConfirmTag)
+        play->PopResult(leaveState, false);
+    else
+        play->PopResult(MainMenuState::Instance(), true);  // the leaderboard, over the main menu
+}
