@@ -29,8 +29,8 @@ void Block::Init(const char* frameName) {
     }
     currentState_ = BLOCK_STATE_NORMAL;
     engine::Size size = GetPictureSize();
-    stateSize_ = size.width > 0 ? engine::Vec2(size.width, size.height - kStateHeightInset)
-                                : engine::Vec2();
+    stateSize_ =
+        size.width > 0 ? engine::Vec2(size.width, size.height - kStateHeightInset) : engine::Vec2();
 }
 
 void Block::RemoveMaskSprite() {
@@ -51,9 +51,9 @@ void Block::RunBlinkAnimation(float seconds) {
     if (maskSprite_ == nullptr) return;
     // The callback runs only while this mask lives: removing the mask (a new mask, or the
     // block's destruction) stops the sequence with it.
-    maskSprite_->runAction(engine::Sequence::create(
-        engine::Blink::create(seconds, kBlinkCount),
-        engine::CallFunc::create([this] { RemoveBlinkAnimation(); })));
+    maskSprite_->runAction(
+        engine::Sequence::create(engine::Blink::create(seconds, kBlinkCount),
+                                 engine::CallFunc::create([this] { RemoveBlinkAnimation(); })));
 }
 
 void Block::update(float /*dt*/) {

@@ -10,7 +10,9 @@ constexpr const char* kColorFrames[kBlockColorCount] = {"block_blue.png", "block
 constexpr const char* kDamageFrames[kBlockColorCount] = {
     "block_damage_b.png", "block_damage_g.png", "block_damage_r.png", "block_damage_y.png"};
 
-bool IsRealColor(BlockColor color) { return color >= COLOR_BLUE && color <= COLOR_YELLOW; }
+bool IsRealColor(BlockColor color) {
+    return color >= COLOR_BLUE && color <= COLOR_YELLOW;
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ const char* ColorBlock::DamageFrameName(BlockColor color) {
     return IsRealColor(color) ? kDamageFrames[color] : nullptr;
 }
 
-void ColorBlock::AddMaskSprite() { AddMaskSpriteWithFrame("block_white_box.png"); }
+void ColorBlock::AddMaskSprite() {
+    AddMaskSpriteWithFrame("block_white_box.png");
+}
 
 void ColorBlock::SetBlockCode(int code) {
     code_ = code;

@@ -23,4 +23,6 @@ const char* ItemBlock::FrameName(int code) {
     return code >= 0 && code < kBlockCodeCount ? kItemFrames[code] : nullptr;
 }
 
-void ItemBlock::AddMaskSprite() { AddMaskSpriteWithFrame("block_white_box.png"); }
+void ItemBlock::AddMaskSprite() {
+    AddMaskSpriteWithFrame("block_white_box.png");
+}

@@ -23,4 +23,6 @@ const char* ObstructionBlock::FrameName(int code) {
     return code >= 0 && code < kBlockCodeCount ? kObstructionFrames[code] : nullptr;
 }
 
-void ObstructionBlock::AddMaskSprite() { AddMaskSpriteWithFrame("block_white_box.png"); }
+void ObstructionBlock::AddMaskSprite() {
+    AddMaskSpriteWithFrame("block_white_box.png");
+}

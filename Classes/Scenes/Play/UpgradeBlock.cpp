@@ -21,9 +21,8 @@ UpgradeBlock::UpgradeBlock(int level) {
 }
 
 const char* UpgradeBlock::FrameName(int level) {
-    return level >= kUpgradeLevelBronze && level <= kUpgradeLevelDiamond
-               ? kUpgradeFrames[level - 1]
-               : nullptr;
+    return level >= kUpgradeLevelBronze && level <= kUpgradeLevelDiamond ? kUpgradeFrames[level - 1]
+                                                                         : nullptr;
 }
 
 void UpgradeBlock::AddMaskSprite() {
