@@ -394,6 +394,9 @@ private:
     void SlidePopup(engine::Node* popup, bool in, std::function<void()> then);
     void EmptyEquippedSlots();
     void TearDownWithoutMainMenu();
+    void RemovePausePopup();
+    void RemoveResultPopup();
+    void ResumeAfterPause();
     void ScheduleUpdatePlay();
     void UnscheduleUpdatePlay();
     void UpdateCountDown();
@@ -527,8 +530,10 @@ private:
     ResultLayer* resultLayer_ = nullptr;
     // The targets whose actions the result pop-up paused, resumed when it closes.
     std::vector<engine::RefPtr<engine::Node>> resultPausedTargets_;
-    unsigned pausePressTick_ = 0;    // ms: when pause was pressed
-    unsigned startTickAtPause_ = 0;  // ms: the start tick at that moment
+    // The game clock at the press of pause, put back when play goes on (ms).
+    unsigned pausePressTick_ = 0;    // when pause was pressed
+    unsigned pauseGameElapsed_ = 0;  // the game's elapsed time then (0 before go)
+    unsigned pauseBuffElapsed_ = 0;  // the running buff's elapsed time then (0: none)
 };
 
 /// Makes play screens for the layout reader (registered as "PlayLayer").
