@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/StateDump.h"
 #include "engine/core/Director.h"
 #include "engine/resources/FileUtils.h"
@@ -84,6 +85,8 @@ Json::Value HostStateDump::collect() const {
     dump["screens"] = screens();
     dump["paused"] = director->isPaused();
     dump["audio"] = audio();
+    // Engine objects alive now: flat from game to game when a game leaves nothing behind.
+    dump["engine"]["liveObjects"] = static_cast<Json::UInt64>(engine::Ref::liveCount());
     Json::Value log(Json::arrayValue);
     for (const std::string& line : engine::recentLogLines())
         log.append(line);

@@ -19,6 +19,7 @@ namespace desktop {
 ///   paused   whether the director is paused
 ///   log      the last 200 log lines
 ///   audio    the audio backend, the track and its state
+///   engine   liveObjects: how many engine objects (`engine::Ref`) are alive
 /// Nothing in it depends on addresses or the wall clock in a headless run, so equal runs dump
 /// equal bytes.
 class HostStateDump {
