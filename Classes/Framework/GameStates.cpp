@@ -1,6 +1,7 @@
 #include "Framework/GameStates.h"
 
 #include "Framework/GameManager.h"
+#include "Scenes/Play/PlayLayer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -103,7 +104,7 @@ void MainMenuState::Init() {
     ScreenNotBuilt("MainMenuLayer");
 }
 void PlayState::Init() {
-    ScreenNotBuilt("PlayLayer");
+    GameStates::FadeToScene(PlayLayer::scene());
 }
 
 void PauseState::Init() {

@@ -17,6 +17,7 @@
 #include "engine/resources/FontTable.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "host/desktop/Autoplay.h"
 #include "host/desktop/DemoApp.h"
 #include "host/desktop/FrameLoop.h"
 #include "host/desktop/GameRegistry.h"
@@ -29,6 +30,9 @@ namespace desktop {
 namespace {
 // A headless run with neither a scenario nor --seconds/--frames runs this long (seconds).
 constexpr double kDefaultHeadlessSeconds = 10;
+// A headless --autoplay run without --seconds/--frames plays until its game is over, but no
+// longer than this (seconds of game time).
+constexpr double kAutoplayLimitSeconds = 900;
 
 // A loop that runs the game's per-frame host work before each frame of the loop it wraps.
 class GameFrameLoop : public FrameLoop {
@@ -89,8 +93,8 @@ const GameHooks* DesktopHost::game() const {
 
 int DesktopHost::run() {
     const GameHooks* game = this->game();
-    if (options_.autoplay) {
-        fail("--autoplay is not available yet: the autoplay bot arrives with the play screens");
+    if (options_.autoplay && options_.demo) {
+        fail("--autoplay plays the game; --demo runs the demonstration without it");
         return kExitFailed;
     }
     if (!options_.state.empty() && options_.demo) {
@@ -109,6 +113,10 @@ int DesktopHost::run() {
     }
     bool pictures = !options_.screenshot.empty() || scenario.takesScreenshots();
     if (!setUpFiles() || !openLoop(pictures) || !launch() || !enterState()) return kExitFailed;
+    if (options_.autoplay) {
+        autoplay_ = std::make_unique<Autoplay>([this](const std::string& line) { say(line); });
+        loop_ = std::make_unique<AutoplayFrameLoop>(std::move(loop_), autoplay_.get());
+    }
     if (!options_.script.empty() && !runScenario(scenario)) return kExitFailed;
     if (!runRequestedFrames()) return kExitFailed;
     if (loop_->isQuit() && engine::Director::getInstance()->isEnded())
@@ -229,6 +237,14 @@ bool DesktopHost::runRequestedFrames() {
     if (!limited && !options_.headless) {
         while (loop_->runFrame()) {
         }
+        return true;
+    }
+    if (!limited && autoplay_) {
+        auto limit = static_cast<uint64_t>(kAutoplayLimitSeconds / director->getAnimationInterval());
+        uint64_t end = director->getTotalFrames() + limit;
+        while (!autoplay_->isFinished() && director->getTotalFrames() < end && !loop_->isQuit())
+            loop_->runFrame();
+        if (!autoplay_->isFinished()) say("autoplay: no game ended within the time limit");
         return true;
     }
     if (!limited && !options_.script.empty()) return true;

@@ -13,6 +13,7 @@ class Application;
 
 namespace desktop {
 
+class Autoplay;
 class FrameLoop;
 struct GameHooks;
 class HostStateDump;
@@ -58,6 +59,7 @@ private:
     HostOptions options_;
     std::string dataDir_;
     engine::NativeHostTable hostTable_;
+    std::unique_ptr<Autoplay> autoplay_;  // --autoplay: the bot, acting before each frame
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<HostStateDump> dump_;

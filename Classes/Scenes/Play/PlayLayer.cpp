@@ -1,0 +1,735 @@
+#include "Scenes/Play/PlayLayer.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <boost/bind/bind.hpp>
+#include <cmath>
+#include <cstring>
+
+#include "Data/GameData.h"
+#include "Data/GameDataFile.h"
+#include "Data/Inventory.h"
+#include "Data/MyInformation.h"
+#include "Data/PlayerDataManager.h"
+#include "Data/QuestManager.h"
+#include "Framework/GameManager.h"
+#include "Framework/GameStates.h"
+#include "Framework/LayoutAnimationObject.h"
+#include "Framework/LayoutHelper.h"
+#include "Framework/SoundManager.h"
+#include "Framework/UI/GameObjectFactory.h"
+#include "Framework/UI/Gauge.h"
+#include "Framework/UI/MsgBox.h"
+#include "Framework/Utility.h"
+#include "Scenes/Play/Block.h"
+#include "Scenes/Play/BlockContactListener.h"
+#include "Scenes/Play/BlockGenerator.h"
+#include "Scenes/Play/BlockTower.h"
+#include "Scenes/Play/EnemyAnimationCache.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/StateDump.h"
+#include "engine/core/Director.h"
+#include "engine/host/HostBridge.h"
+#include "engine/layout/LayoutMemberBinding.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "engine/ui/MenuItem.h"
+
+namespace {
+
+// Layouts and the loader name they know the screen by.
+constexpr const char* kPlayLayout = "ccb/Scenes/Play.ccbi";
+constexpr const char* kHudLayout = "ccb/Scenes/HUD.ccbi";
+constexpr const char* kLoaderName = "PlayLayer";
+// z-orders of the screen's children.
+constexpr int kPlayLayoutZ = 0;
+constexpr int kHudLayoutZ = 30;
+constexpr int kBackgroundZ = -1;  // behind everything the layouts and the game add
+constexpr int kBuffFrameZ = 3;
+constexpr int kBuffGaugeZ = 22;
+constexpr int kSignZ = 30;
+constexpr int kCountDownZ = 101;
+constexpr int kEndPictureZ = 103;
+// Buff gauges: the multipliers of the five gauges, in index order.
+constexpr int kBuffMultipliers[5] = {4, 8, 16, 32, 64};
+// The gem offer at time-up: its box's tag, its price (gems) and its gift (seconds).
+constexpr int kGemMsgBoxTag = 5;
+constexpr long long kGemOfferPrice = 10;
+constexpr float kGemOfferSeconds = 30.0f;
+constexpr const char* kGemOfferText = "使用10个绿宝石，可增加30秒游戏时间。\n是否使用？";
+// The timer: the second mark's spacing (ms), the early-protection and fixed-rotation window
+// (ms from, ms long), the double-up item's end (ms), the touch-start flag's life (play updates).
+constexpr unsigned kSecondMarkMs = 985;
+constexpr unsigned kProtectionEndMs = 15000;
+constexpr unsigned kProtectionWindowMs = 1000;
+constexpr unsigned kDoubleUpEndMs = 59999;
+constexpr int kTouchStartUpdates = 4;
+// The count-down starts under this many seconds left (and stops above it: hundredths).
+constexpr double kCountDownSeconds = 11.0;
+constexpr float kCountDownHundredths = 1100.0f;
+// Time the go picture shows (seconds), the time-out sequence's pauses and the end picture's fade.
+constexpr float kGoSeconds = 0.5f;
+constexpr float kTimeoutPause = 0.5f;
+constexpr float kEndFadeSeconds = 2.0f;
+// The time item's gift at go (seconds).
+constexpr float kTime30Seconds = 30.0f;
+// The cake buff lasts this long (hundredths); the buffs of levels 1 to 3 last 5, 7 and 9 s.
+constexpr float kCakeBuffHundredths = 1700.0f;
+// Statistics events this screen reports itself.
+constexpr int kStatPlaySecond = 2;
+constexpr int kStatGameStarted = 5;
+constexpr int kStatAnimalsFull = 6;
+constexpr int kStatGameEnded = 29;
+constexpr int kStatItemEquippedFirst = 21;
+// The key of the update schedule.
+constexpr const char* kUpdatePlayKey = "PlayLayer::UpdatePlay";
+
+void Report(std::vector<int>& values, int quest, long long value) {
+    long long clamped = std::clamp<long long>(value, INT32_MIN, INT32_MAX);
+    values.assign(1, static_cast<int>(clamped));
+    QuestManager::Instance()->CheckQuest(THEME0, quest, values);
+}
+
+}  // namespace
+
+// ---- creation and binding ---------------------------------------------------------------------
+
+engine::Scene* PlayLayer::scene() {
+    engine::log("++++++++++++ PlayLayer::scene()");
+    engine::Scene* scene = engine::Scene::create();
+    PlayLayer* layer = create();
+    if (scene != nullptr && layer != nullptr) scene->addChild(layer);
+    return scene;
+}
+
+PlayLayer* PlayLayer::create() {
+    auto* layer = new PlayLayer;
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool PlayLayer::init() {
+    if (!GameLayer::init()) return false;
+    blockRequests_.reserve(kTowerSize);
+    itemIconQueue_.reserve(kTowerSize);
+    questNoticeQueue_.reserve(kTowerSize);
+    pendingRemovals_.reserve(kTowerSize);
+    pendingDestructions_.reserve(kTowerSize);
+    pendingInsertions_.reserve(kTowerSize);
+    return true;
+}
+
+bool PlayLayer::onAssignMemberVariable(engine::Ref* target, const char* memberName,
+                                       engine::Node* node) {
+    ENGINE_BIND_MEMBER(this, "timeLabel", engine::LabelBMFont*, timeLabel_);
+    ENGINE_BIND_MEMBER(this, "scoreLabel", engine::LabelBMFont*, scoreLabel_);
+    ENGINE_BIND_MEMBER(this, "highScoreLabel", engine::LabelTTF*, highScoreLabel_);
+    ENGINE_BIND_MEMBER(this, "leftEnemyHealthPointLabel", engine::LabelTTF*,
+                       leftEnemyHealthPointLabel_);
+    ENGINE_BIND_MEMBER(this, "rightEnemyHealthPointLabel", engine::LabelTTF*,
+                       rightEnemyHealthPointLabel_);
+    ENGINE_BIND_MEMBER(this, "pauseButton", engine::MenuItem*, pauseButton_);
+    return false;
+}
+
+engine::MenuCallback PlayLayer::onResolveMenuItemSelector(engine::Ref* target,
+                                                          const char* selectorName) {
+    if (target != this) return {};
+    if (std::strcmp(selectorName, "onMenuItemPauseClicked") == 0)
+        return [this](engine::Ref* sender) { onMenuItemPauseClicked(sender); };
+    return {};
+}
+
+engine::ControlCallback PlayLayer::onResolveControlSelector(engine::Ref* /*target*/,
+                                                            const char* /*selectorName*/) {
+    return {};
+}
+
+void PlayLayer::completedAnimationSequenceNamed(const char* /*name*/) {}
+
+void PlayLayer::AddLayout() {
+    LayoutHelper::CreateLayout(kPlayLayout, kLoaderName, PlayLayerLoader::loader(), this,
+                               kPlayLayoutZ);
+    engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::createWithDefaults();
+    library->registerNodeLoader(kLoaderName, PlayLayerLoader::loader());
+    engine::LayoutReader* reader = engine::LayoutReader::create(library);
+    engine::Node* hud = reader->readFile(kHudLayout, this);
+    if (hud != nullptr) addChild(hud, kHudLayoutZ);
+}
+
+PlayLayerLoader* PlayLayerLoader::loader() {
+    auto* loader = new PlayLayerLoader;
+    loader->autorelease();
+    return loader;
+}
+
+engine::Node* PlayLayerLoader::createNode() {
+    return PlayLayer::create();
+}
+
+// ---- stage --------------------------------------------------------------------------------------
+
+void PlayLayer::onEnter() {
+    GameLayer::onEnter();
+    if (world_) return;  // the screen is built once; a second entry only resumes it
+
+    GameManager::Instance()->HideWebView();
+    PreloadLayoutAnimationObjects();
+
+    objectFactory_ = std::make_unique<GameObjectFactory>();
+    contactListener_ = std::make_unique<BlockContactListener>(this);
+    contactListener_->RegisterCallback(
+        boost::bind(&PlayLayer::OnMessage, this, boost::placeholders::_1, boost::placeholders::_2));
+    blockTower_ = std::make_unique<BlockTower>();
+    blockTower_->RegisterCallback(
+        boost::bind(&PlayLayer::OnMessage, this, boost::placeholders::_1, boost::placeholders::_2));
+    blockGenerator_ = std::make_unique<BlockGenerator>(blockTower_.get());
+    pendingMerges_.reserve(kTowerSize);
+
+    InitPhysics();  // the random numbers are the engine's, seeded by the host
+
+    GameManager::Instance()->SetPlayLayer(this);
+    InstallHooks();
+    RegisterDumpSection();
+
+    AddLayout();
+    gemOfferUsed_ = false;
+    gemOfferTick_ = 0;
+    QuestManager::Instance()->InitQuestCount();
+
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    buffFrame_ = engine::Sprite::createWithSpriteFrameName("buffer_BG.png");
+    buffFrame_->setVisible(false);
+    buffFrame_->setPosition(0.14f * win.width, 0.175f * win.height);
+    addChild(buffFrame_, kBuffFrameZ);
+    for (int i = 0; i < 5; ++i) {
+        char back[40], front[40];
+        std::snprintf(back, sizeof back, "buffer_X%d_01.png", kBuffMultipliers[i]);
+        std::snprintf(front, sizeof front, "buffer_X%d_02.png", kBuffMultipliers[i]);
+        Gauge* gauge = objectFactory_->CreateGauge(
+            true, engine::Sprite::createWithSpriteFrameName(back),
+            engine::Sprite::createWithSpriteFrameName(front), GAUGE_TOP_TO_BOTTOM);
+        gauge->setPosition(0.5f * win.width, 0.03f * win.height);
+        addChild(gauge, kBuffGaugeZ);
+        buffGauges_[i] = gauge;
+    }
+
+    StartPlay();
+    Utility::ShowProgress(false);
+}
+
+void PlayLayer::InstallHooks() {
+    PlayHooks hooks;
+    hooks.pushPause = [this] { PushPause(); };
+    hooks.popPause = [this](GameState* state) { PopPause(state); };
+    hooks.restartGame = [this] { RestartGame(); };
+    hooks.pushResult = [this] { PushResult(); };
+    hooks.showQuestNoti = [this](const std::string& title) { ShowQuestNoti(title); };
+    hooks.setPauseTickCount = [this](unsigned tick) { SetPauseTickCount(tick); };
+    hooks.getPauseTickCount = [this] { return GetPauseTickCount(); };
+    hooks.addStartTickCount = [this](unsigned ms) { AddStartTickCount(ms); };
+    GameManager::Instance()->SetPlayHooks(std::move(hooks));
+}
+
+// ---- a game -------------------------------------------------------------------------------------
+
+engine::Vec2 PlayLayer::WinCenter() const {
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    return engine::Vec2(win.width / 2, win.height / 2);
+}
+
+engine::Sprite* PlayLayer::ShowCentredPicture(const char* frameName, int zOrder) {
+    engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frameName);
+    picture->setName(frameName);  // tests and the state dump tell the signs apart by name
+    picture->setPosition(WinCenter());
+    addChild(picture, zOrder);
+    return picture;
+}
+
+void PlayLayer::RemovePicture(engine::Sprite** picture) {
+    if (*picture == nullptr) return;
+    (*picture)->removeFromParent();
+    *picture = nullptr;
+}
+
+void PlayLayer::StartPlay() {
+    EquipItems();
+    // The effect layers (cut-ins, icons, glows) join the screen here once they exist.
+
+    SoundManager* sound = SoundManager::Instance();
+    if (sound->GetMusicEnabled()) {
+        sound->StopBackgroundMusic();
+        GameManager::Instance()->SetCurrentBGM("bgm_play.mp3");
+        sound->PlayBackgroundMusic("bgm_play.mp3", true);
+    } else if (sound->GetSoundEnabled()) {
+        sound->PlayEffect("Play_ambience.mp3", true);
+    }
+
+    backgroundNode_ =
+        engine::SpriteBatchNode::create("Images/Play/game_theme_bg.png", kTowerSize * 2 + 1);
+    addChild(backgroundNode_, kBackgroundZ);
+    char name[32];
+    std::snprintf(name, sizeof name, "game_bg_%u.jpg", engine::Random::below(2));
+    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(name);
+    background->setScale(1.5f);
+    background->setPosition(WinCenter());
+    backgroundNode_->addChild(background);
+
+    playState_ = PLAY_STATE_READY;
+
+    if (countNumber_ == nullptr) {
+        countNumber_ = engine::Sprite::createWithSpriteFrameName("count_num10.png");
+        countNumber_->setPosition(WinCenter());
+        countNumber_->setScale(3);
+        addChild(countNumber_, kCountDownZ);
+        countBackground_ = engine::Sprite::createWithSpriteFrameName("count_bg.png");
+        countBackground_->setScale(2);
+        countBackground_->setPosition(WinCenter());
+        addChild(countBackground_, kCountDownZ);
+    }
+    countNumber_->setVisible(false);
+    countBackground_->setVisible(false);
+    countNumber_->stopAllActions();
+    countBackground_->stopAllActions();
+    isCountDownShowing_ = false;
+
+    PushGameReady();
+    StopBuffTimeAnimation();
+    if (volcano_ != nullptr) volcano_->setVisible(false);
+    HideBuffGauges();
+
+    isTimeOver_ = false;
+    frameTime_ = 0;
+    isPauseShown_ = isResultShown_ = false;
+    totalScore_ = gameHighScore_ = gameScore_ = 0;
+    coinCount_ = changeCount_ = fullFeedCount_ = 0;
+    comboTick_ = buffTick_ = 0;
+    scoreMultiplier_ = 1;
+    comboCount_ = comboTotal_ = mergeCount_ = 0;
+    isBestScore_ = false;
+    playTimeMark_ = 0;
+    draggedBlock_ = nullptr;
+    mouseJoint_ = nullptr;
+    buffLevel_ = 0;
+    fedSide_ = 0;
+    isCakeRunning_ = isX32Showing_ = isComboRunning_ = false;
+    cakeGaugeStep_ = 0;
+    timeLeft_ = kGameSeconds * 100;
+
+    CreateEnemies();
+
+    gameTime_ = kGameSeconds;
+    if (timeLabel_) timeLabel_->setString(Utility::GetTimeStringMSM(gameTime_ * 100));
+    if (scoreLabel_) scoreLabel_->setString("0");
+    if (highScoreLabel_)
+        highScoreLabel_->setString(Utility::AddComma(MyInformation::Instance()->GetBestScore()));
+
+    firstFillMarker_ = kTowerSize;
+    GenerateBlocks();
+    itemIconCounter_ = questNoticeCounter_ = 40;
+
+    ScheduleUpdatePlay();
+    SetInformation(kStatGameStarted);
+}
+
+void PlayLayer::ScheduleUpdatePlay() {
+    isUpdatePlayScheduled_ = true;
+    schedule([this](float dt) { UpdatePlay(dt); }, kUpdatePlayKey);
+}
+
+void PlayLayer::UnscheduleUpdatePlay() {
+    isUpdatePlayScheduled_ = false;
+    unschedule(kUpdatePlayKey);
+}
+
+void PlayLayer::PushGameReady() {
+    setTouchEnabled(false);
+    SoundManager::Instance()->PlayEffect("Play_ready.mp3");
+    RemovePicture(&readyPicture_);
+    readyPicture_ = ShowCentredPicture("game_ready.png", kSignZ);
+}
+
+void PlayLayer::PopGameReady() {
+    RemovePicture(&readyPicture_);
+}
+
+void PlayLayer::PushGameGo() {
+    playState_ = PLAY_STATE_GO;
+    SoundManager::Instance()->PlayEffect("Play_go.mp3");
+    RemovePicture(&goPicture_);
+    goPicture_ = ShowCentredPicture("game_go.png", kSignZ);
+}
+
+void PlayLayer::GameGo() {
+    PopGameReady();
+    PushGameGo();
+    runAction(engine::Sequence::create(engine::DelayTime::create(kGoSeconds),
+                                       engine::CallFunc::create([this] { PopGameGo(); })));
+}
+
+void PlayLayer::PopGameGo() {
+    RemovePicture(&goPicture_);
+    startTick_ = Utility::GetTickCount();
+    setTouchEnabled(true);
+    if (isDoubleUp_) ShowItemEffectAnimation(ITEM_DOUBLEUP);
+    if (GameManager::Instance()->GetItemInventory()->FindItem(ITEM_TIME30) != nullptr) {
+        ShowItemEffectAnimation(ITEM_TIME30);
+        gameTime_ += kTime30Seconds;
+        if (timeLabel_) timeLabel_->setString(Utility::GetTimeStringMSM(gameTime_ * 100));
+    }
+    if (isPhysicsFree_ || earlyProtection_[2]) ShowItemEffectAnimation(ITEM_PHYFREE);
+    Report(questValues_, 0, 1);
+    playState_ = PLAY_STATE_PLAYING;
+}
+
+void PlayLayer::UpdatePlay(float dt) {
+    StepPhysics();
+    if (playState_ != PLAY_STATE_PLAYING) return;
+    ThrowTest();
+    WorkPendingLists();
+    if (gameScore_ < 0) gameScore_ = 0;
+    if (scoreLabel_) scoreLabel_->setString(Utility::AddComma(gameScore_));
+    if (enemyCache_ != nullptr) {
+        for (int side = ENEMY_LEFT; side <= ENEMY_RIGHT; ++side)
+            if (satietyGauges_[side] != nullptr)
+                satietyGauges_[side]->SetPercentage(static_cast<float>(
+                    enemyCache_->GetHealthPoint(static_cast<enemyDirection>(side))));
+    }
+    OnTimer(dt);
+    // The timer may have ended the game or opened the gem offer; the merge search waits then.
+    if (playState_ == PLAY_STATE_PLAYING && isUpdatePlayScheduled_) UpdateAI();
+}
+
+void PlayLayer::OnTimer(float dt) {
+    unsigned now = Utility::GetTickCount();
+    unsigned elapsed = now - startTick_;
+    frameTime_ += dt;
+    timeLeft_ = gameTime_ * 100 - static_cast<float>(elapsed) * 0.1f;
+    comboTimeLeft_ = comboDuration_ * 100 - static_cast<float>(now - comboTick_) * 0.1f;
+    float buffHundredths = kCakeBuffHundredths;
+    if (buffLevel_ != 4) {
+        buffHundredths = 500.0f + 200.0f * static_cast<float>(buffLevel_ - 1);
+        if (isDoubleEffect_) buffHundredths *= 2;
+    }
+    buffTimeLeft_ = buffHundredths - static_cast<float>(now - buffTick_) * 0.1f;
+
+    if (isTouchStart_ && ++touchStartCounter_ > kTouchStartUpdates) {
+        touchStartCounter_ = 0;
+        isTouchStart_ = false;
+    }
+    if (isDoubleUp_ && elapsed > kDoubleUpEndMs) isDoubleUp_ = false;  // its icon closes here
+    FadeDragForce();
+    UpdateCountDown();
+
+    if (elapsed >= playTimeMark_ + kSecondMarkMs) {
+        engine::HostBridge::callStaticVoid("onSystemGc");
+        playTimeMark_ = elapsed;
+        SetInformation(kStatPlaySecond);
+        if (!isPhysicsFree_ && playTimeMark_ >= kProtectionEndMs &&
+            playTimeMark_ < kProtectionEndMs + kProtectionWindowMs) {
+            for (Block* block : blockTower_->GetTower())
+                if (block->GetBody() != nullptr) block->GetBody()->SetFixedRotation(false);
+        }
+    }
+    // The item icon and quest notice queues are shown by the effect layers once they exist.
+    if (playTimeMark_ >= kProtectionEndMs && playTimeMark_ < kProtectionEndMs + kProtectionWindowMs)
+        earlyProtection_[0] = earlyProtection_[1] = earlyProtection_[2] = false;
+
+    if (comboTick_ != 0 && comboTimeLeft_ <= 0) {
+        comboTick_ = 0;
+        comboCount_ = 0;
+    }
+    if (buffTick_ != 0 && buffTimeLeft_ <= 0) {
+        buffTick_ = 0;
+        scoreMultiplier_ = 1;
+        cakeGaugeStep_ = 0;
+        isX32Showing_ = false;
+        HideBuffGauges();
+        StopBuffTimeAnimation();
+        isCakeRunning_ = false;
+    }
+    CheckTime(timeLeft_);
+}
+
+void PlayLayer::UpdateCountDown() {
+    if (timeLeft_ > kCountDownHundredths) {
+        isCountDownShowing_ = false;
+        countNumber_->setVisible(false);
+        countBackground_->setVisible(false);
+        return;
+    }
+    if (isCountDownShowing_) return;
+    double s = static_cast<double>(timeLeft_) * 0.01;
+    if (s < 0 || s >= kCountDownSeconds) return;
+    int n = static_cast<int>(s);
+    isCountDownShowing_ = true;
+    countNumber_->setVisible(true);
+    countBackground_->setVisible(true);
+
+    char name[32];
+    std::snprintf(name, sizeof name, "count_num%d.png", n);
+    countNumber_->setDisplayFrameWithName(name);
+    countNumber_->setName(name);
+    countNumber_->setOpacity(128);
+    countNumber_->setScale(3);
+    countNumber_->setPosition(WinCenter());
+    countNumber_->stopAllActions();
+    countNumber_->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(1.0f, 0.521f),
+                                 engine::CallFunc::create([this] { runTimeCounter(); })));
+
+    engine::Color3B color(255, 255, 255);
+    if (n >= 2 && n <= 5) color = engine::Color3B(255, 140, 0);
+    if (n <= 1) color = engine::Color3B(255, 0, 0);
+    countBackground_->setColor(color);
+    countBackground_->stopAllActions();
+    engine::FadeOut* fade = engine::FadeOut::create(1.0f);
+    countBackground_->runAction(
+        engine::RepeatForever::create(engine::Sequence::create(fade, fade->reverse())));
+}
+
+void PlayLayer::runTimeCounter() {
+    isCountDownShowing_ = false;
+}
+
+void PlayLayer::CheckTime(float timeLeft) {
+    if (timeLeft >= 0) {
+        if (timeLabel_) timeLabel_->setString(Utility::GetTimeStringMSM(timeLeft));
+        return;
+    }
+    GameData* data = GameManager::Instance()->GetGameDataFile()->GetGameData();
+    if (!gemOfferUsed_ && data->GetTopaz() >= kGemOfferPrice) {
+        gemOfferTick_ = Utility::GetTickCount();
+        UnscheduleUpdatePlay();
+        MsgBox* box = MsgBox::create();
+        box->SetTag(kGemMsgBoxTag);
+        box->Init(MSGBOX_YESNO, kGemOfferText, "", this, true, nullptr);
+        return;
+    }
+    isTimeOver_ = true;
+    if (timeLabel_) timeLabel_->setString(Utility::GetTimeStringMSM(0));
+    StopBuffTimeAnimation();
+    runAction(engine::Sequence::create(engine::CallFunc::create([this] { GameOverTimeout(); }),
+                                       engine::DelayTime::create(kTimeoutPause),
+                                       engine::CallFunc::create([this] { CollapseTower(); }),
+                                       engine::DelayTime::create(kTimeoutPause),
+                                       engine::CallFunc::create([this] { EndPlay(); })));
+    // The time-out stops the play update at once; the sequence's first step runs next frame.
+    UnscheduleUpdatePlay();
+}
+
+void PlayLayer::OnMsgBoxCallback(MsgBox* box, int button) {
+    if (box == nullptr || box->GetTag() != kGemMsgBoxTag || IsExitMsgBox(box)) {
+        GameLayer::OnMsgBoxCallback(box, button);
+        return;
+    }
+    box->Destroy();
+    AddStartTickCount(Utility::GetTickCount() - gemOfferTick_);
+    if (button == MSGBOX_BUTTON_YES) {
+        gameTime_ += kGemOfferSeconds;
+        GameManager::Instance()->GetGameDataFile()->GetGameData()->SubTopaz(kGemOfferPrice);
+    }
+    ScheduleUpdatePlay();
+    gemOfferUsed_ = true;
+}
+
+void PlayLayer::EndPlay() {
+    if (blockTower_) blockTower_->BomActive(false);
+    // Ending twice, or after the result or the teardown, would count the game again.
+    if (playState_ >= PLAY_STATE_ENDED) return;
+    for (int quest : {39, 57, 69})
+        Report(questValues_, quest, comboTotal_);
+    playState_ = PLAY_STATE_ENDED;
+    setTouchEnabled(false);
+    StopBuffTimeAnimation();
+
+    SoundManager* sound = SoundManager::Instance();
+    sound->StopBackgroundMusic();
+    sound->StopAllEffects();
+    GameManager::Instance()->SetCurrentBGM("bgm_result.mp3");
+    sound->PlayBackgroundMusic("bgm_result.mp3", true);
+
+    HideBuffGauges();
+    StopBuffTimeAnimation();
+
+    const char* frame = "game_over.png";
+    if (isTimeOver_) {
+        sound->PlayEffect("Play_time_over.mp3");
+        frame = "time_over.png";
+        Report(questValues_, 4, 1);
+    } else {
+        sound->PlayEffect("Play_game_over.mp3");
+    }
+    RemovePicture(&endPicture_);
+    endPicture_ = ShowCentredPicture(frame, kEndPictureZ);
+    endPicture_->runAction(engine::FadeOut::create(kEndFadeSeconds));
+    // The picture fades; the screen removes it when the fade has run and goes on to the result.
+    endAction_ = runAction(engine::Sequence::create(engine::DelayTime::create(kEndFadeSeconds),
+                                                    engine::CallFunc::create([this] {
+                                                        RemovePicture(&endPicture_);
+                                                        EndPlayPost();
+                                                    })));
+}
+
+void PlayLayer::EndPlayPost() {
+    if (playState_ == PLAY_STATE_RESULT) return;
+    endAction_ = nullptr;
+    playState_ = PLAY_STATE_RESULT;
+    UnscheduleUpdatePlay();
+    ComputeResultScore();
+    GameManager* manager = GameManager::Instance();
+    if (manager->GetGameState() != PauseState::Instance())
+        manager->ChangeState(GameOverState::Instance());
+    SetInformation(kStatGameEnded);
+    SetInformation(kStatAnimalsFull);
+    MyInformation::Instance()->SaveData();
+}
+
+void PlayLayer::ComputeResultScore() {
+    int items = GameManager::Instance()->GetItemInventory()->GetItemCount();
+    totalScore_ = PlayerDataManager::Instance()->ResultScore(gameScore_, items);
+    gameHighScore_ = std::max(totalScore_, MyInformation::Instance()->GetBestScore());
+    for (int quest : {14, 29, 44, 58, 59, 70, 71, 72, 73, 74})
+        Report(questValues_, quest, totalScore_);
+    ReportHighScore();
+}
+
+void PlayLayer::ReportHighScore() {
+    if (totalScore_ <= MyInformation::Instance()->GetBestScore()) return;
+    // The leaderboard is posted through the online owner once it exists.
+    if (GameManager::Instance()->GetGamePlatform() == nullptr)
+        engine::log("PlayLayer: new best score %lld; no online platform to post it to",
+                    totalScore_);
+    isBestScore_ = true;
+}
+
+void PlayLayer::PausePlay() {
+    cakePauseTick_ = Utility::GetTickCount();
+    UnscheduleUpdatePlay();
+}
+
+// ---- the pause button and the game's pending work --------------------------------------------
+
+void PlayLayer::onMenuItemPauseClicked(engine::Ref* /*sender*/) {
+    GameManager* manager = GameManager::Instance();
+    if (manager->GetGameState() == GameOverState::Instance()) return;
+    SoundManager::PlayEffectClick();
+    manager->ChangeState(PauseState::Instance());  // its start opens the pause pop-up
+}
+
+void PlayLayer::ClearPendingLists() {
+    // A generation in progress and an alignment pass are the game's pending work too: the next
+    // game starts both afresh.
+    unschedule("PlayLayer::GenerateBlocksUpdate");
+    unschedule("PlayLayer::BlockAlign");
+    isGenerating_ = false;
+    isAligning_ = false;
+    alignIndex_ = 0;
+    pendingMerges_.clear();
+    pendingRemovals_.clear();
+    pendingDestructions_.clear();
+    pendingInsertions_.clear();
+    blockRequests_.clear();
+}
+
+// ---- statistics and items ---------------------------------------------------------------------
+
+void PlayLayer::SetInformation(int what) {
+    PlayInformation play;
+    play.comboCount = comboCount_;
+    play.satisfiedCount = fullFeedCount_;
+    play.gameHighScore = gameHighScore_;
+    MyInformation::Instance()->SetInformation(what, play);
+}
+
+void PlayLayer::EquipItems() {
+    Inventory* inventory = GameManager::Instance()->GetItemInventory();
+    bool held[kItemCodeCount] = {};
+    for (int code = 0; code < kItemCodeCount; ++code) {
+        held[code] = inventory->FindItem(static_cast<ItemCode>(code)) != nullptr;
+        if (held[code]) SetInformation(kStatItemEquippedFirst + code);
+    }
+    isAttackShield_ = held[ITEM_ASHIELD];
+    isDoubleEffect_ = held[ITEM_DOUBLEFF];
+    isPhysicsFree_ = held[ITEM_PHYFREE];
+    isHappyBoost_ = held[ITEM_HAPPYBOOSTER];
+    comboDuration_ = held[ITEM_ECOMBO] ? 5.0f : 4.0f;
+    isDoubleUp_ = held[ITEM_DOUBLEUP];
+    isArrayPlus_ = held[ITEM_ARRPLUS];
+
+    // The equipment quests: one per held item, then two and three items held.
+    static constexpr int kEquipQuests[10] = {10, 11, 12, 13, 25, 26, 27, 28, 32, 51};
+    int count = inventory->GetItemCount();
+    bool conditions[10];
+    for (int code = 0; code < kItemCodeCount; ++code)
+        conditions[code] = held[code];
+    conditions[8] = count >= 2;
+    conditions[9] = count >= 3;
+    for (int bit = 0; bit < 10; ++bit)
+        if (conditions[bit]) Report(questValues_, kEquipQuests[bit], count);
+}
+
+void PlayLayer::ShowItemEffectAnimation(ItemCode code) {
+    // The item icons are shown by the effect layer, which is not built yet: nothing is queued.
+    engine::log("PlayLayer::ShowItemEffectAnimation(%d): the item icons are not built yet",
+                static_cast<int>(code));
+}
+
+void PlayLayer::ShowQuestNoti(std::string title) {
+    // The notices are shown by the effect layer behind the tower, which is not built yet.
+    engine::log("PlayLayer::ShowQuestNoti(%s): the quest notices are not built yet", title.c_str());
+}
+
+void PlayLayer::ShowRewardAnimation(bool notice, short coins) {
+    coinCount_ += coins;
+    GameManager::Instance()->GetGameDataFile()->GetGameData()->AddCoin(coins);
+    MyInformation::Instance()->AddAllGainCoin(coins);
+    if (notice)
+        engine::log("PlayLayer::ShowRewardAnimation: %d coins (the notice is not built yet)",
+                    coins);
+}
+
+void PlayLayer::StopBuffTimeAnimation() {
+    // The buff glows and the cake pictures belong to the effect layers, which are not built yet.
+}
+
+void PlayLayer::PreloadLayoutAnimationObjects() {
+    // The time-out volcano ("ccb/Effects/volcano.ccbi") is loaded here once it is authored.
+}
+
+void PlayLayer::GameOverTimeout() {
+    UnscheduleUpdatePlay();
+    HideBuffGauges();
+    SoundManager::Instance()->PlayEffect("Play_volcano.mp3");
+}
+
+void PlayLayer::CakeBlockThrowEvent() {
+    engine::log("PlayLayer::CakeBlockThrowEvent: the cake event is not built yet");
+}
+
+void PlayLayer::PlayLastUpgradeAnimation() {
+    engine::log("PlayLayer::PlayLastUpgradeAnimation: the cake event is not built yet");
+}
+
+void PlayLayer::HideBuffGauges() {
+    for (Gauge* gauge : buffGauges_)
+        if (gauge != nullptr) gauge->setVisible(false);
+    if (buffFrame_ != nullptr) buffFrame_->setVisible(false);
+}
+
+Gauge* PlayLayer::GetSatietyGauge(enemyDirection side) const {
+    return (side == ENEMY_LEFT || side == ENEMY_RIGHT) ? satietyGauges_[side] : nullptr;
+}

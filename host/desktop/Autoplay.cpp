@@ -1,0 +1,224 @@
+#include "host/desktop/Autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Scenes/Play/ColorBlock.h"
+#include "Scenes/Play/EnemyTypes.h"
+#include "engine/core/Director.h"
+#include "engine/resources/SpriteFrame.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItem.h"
+
+namespace desktop {
+
+namespace {
+
+// The pictures that end a game.
+constexpr const char* kEndPictures[] = {"time_over.png", "game_over.png"};
+// Frames without the end picture after it was seen before the bot calls the game finished.
+constexpr int kEndGoneFrames = 30;
+// A block this far (points) further out of the column than another is taken first.
+constexpr float kStickingOut = 20.0f;
+// The touch events the bot queues.
+enum TouchKind { kDown, kMove, kUp };
+
+// Calls `visit` for every visible node of the tree, parents first.
+template <typename Visit>
+void ForEachVisible(engine::Node* node, Visit&& visit) {
+    if (node == nullptr || !node->isVisible()) return;
+    visit(node);
+    for (engine::Node* child : node->getChildren())
+        ForEachVisible(child, visit);
+}
+
+engine::Vec2 WorldCentre(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+engine::SpriteFrame* Frame(const char* name) {
+    return name ? engine::SpriteFrameCache::getInstance()->spriteFrameByName(name) : nullptr;
+}
+
+bool Shows(const engine::Sprite* sprite, const char* frameName) {
+    engine::SpriteFrame* frame = Frame(frameName);
+    return frame != nullptr && sprite->getSpriteFrame() == frame;
+}
+
+// A block that sticks out of the column (an animal pushed it) goes first, before it falls;
+// otherwise the higher one, whose removal shakes the tower least.
+bool Preferred(const Autoplay::SeenBlock& a, const Autoplay::SeenBlock& b, float middle) {
+    float da = std::fabs(a.centre.x - middle), db = std::fabs(b.centre.x - middle);
+    if (std::fabs(da - db) > kStickingOut) return da > db;
+    return a.centre.y > b.centre.y;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(std::function<void(const std::string&)> say) : say_(std::move(say)) {}
+
+std::vector<Autoplay::SeenBlock> Autoplay::seeBlocks(engine::Node* scene) {
+    engine::SpriteFrame* colours[kBlockColorCount];
+    for (int c = 0; c < kBlockColorCount; ++c)
+        colours[c] = Frame(ColorBlock::FrameName(static_cast<BlockColor>(c)));
+    std::vector<SeenBlock> blocks;
+    ForEachVisible(scene, [&](engine::Node* node) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (sprite == nullptr || sprite->getSpriteFrame() == nullptr) return;
+        for (int c = 0; c < kBlockColorCount; ++c) {
+            if (sprite->getSpriteFrame() != colours[c]) continue;
+            blocks.push_back(SeenBlock{c, WorldCentre(sprite)});
+            return;
+        }
+    });
+    return blocks;
+}
+
+std::vector<Autoplay::SeenAnimal> Autoplay::seeAnimals(engine::Node* scene) {
+    // An animal is drawn from its own sheet: the sheet's texture tells the kind.
+    const engine::Texture2D* sheets[kEnemyKindCount];
+    for (int k = 0; k < kEnemyKindCount; ++k) {
+        engine::SpriteFrame* first = Frame(kEnemyKinds[k].firstFrame);
+        sheets[k] = first ? first->getTexture() : nullptr;
+    }
+    std::vector<SeenAnimal> animals;
+    ForEachVisible(scene, [&](engine::Node* node) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (sprite == nullptr || sprite->getTexture() == nullptr) return;
+        for (int k = 0; k < kEnemyKindCount; ++k)
+            if (sheets[k] != nullptr && sprite->getTexture() == sheets[k])
+                animals.push_back(SeenAnimal{k, WorldCentre(sprite)});
+    });
+    return animals;
+}
+
+void Autoplay::beforeFrame() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (scene == nullptr || finished_) return;
+    watchTheEnd(scene);
+    if (finished_) return;
+    ++frame_;
+    switch (phase_) {
+        case Phase::Looking:
+            look(scene);
+            break;
+        case Phase::Dragging:
+            drag();
+            break;
+        case Phase::Settling:
+            if (frame_ >= kSettleFrames) {
+                phase_ = Phase::Looking;
+                frame_ = 0;
+            }
+            break;
+    }
+}
+
+void Autoplay::look(engine::Node* scene) {
+    // A question on the screen (the gem offer) is answered no.
+    engine::Node* no = scene->findNodeByName("noButton");
+    auto* noItem = dynamic_cast<engine::MenuItem*>(no);
+    if (noItem != nullptr && noItem->isVisible() && noItem->isEnabled() &&
+        noItem->getParent() != nullptr && noItem->getParent()->isVisible()) {
+        engine::Vec2 p = WorldCentre(noItem);
+        touch(kDown, p);
+        touch(kUp, p);
+        say_("autoplay: answered no to the question on screen");
+        phase_ = Phase::Settling;
+        frame_ = 0;
+        return;
+    }
+    if (sawEnd_) return;
+
+    std::vector<SeenAnimal> animals = seeAnimals(scene);
+    if (animals.size() != 2) return;
+    float middle = engine::Director::getInstance()->getWinSize().width / 2;
+    float height = engine::Director::getInstance()->getWinSize().height;
+    const SeenBlock* best = nullptr;
+    const SeenAnimal* eater = nullptr;
+    std::vector<SeenBlock> blocks = seeBlocks(scene);
+    for (const SeenBlock& block : blocks) {
+        if (block.centre.y >= height) continue;  // still falling in from above
+        for (const SeenAnimal& animal : animals) {
+            if (animal.kind != block.color) continue;
+            if (best == nullptr || Preferred(block, *best, middle)) {
+                best = &block;
+                eater = &animal;
+            }
+        }
+    }
+    if (best == nullptr) return;
+    bool left = eater->centre.x < middle;
+    from_ = best->centre;
+    to_ = from_ + engine::Vec2(left ? -kDragDistance : kDragDistance, 0);
+    touch(kDown, from_);
+    ++drags_;
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: drag %d: the %s block at (%.0f, %.0f) to the %s",
+                  drags_, ColorBlock::FrameName(static_cast<BlockColor>(best->color)), from_.x,
+                  from_.y, left ? "left" : "right");
+    say_(line);
+    phase_ = Phase::Dragging;
+    frame_ = 0;
+}
+
+void Autoplay::drag() {
+    float t = static_cast<float>(frame_) / kDragFrames;
+    if (t > 1) t = 1;
+    engine::Vec2 p = from_ + (to_ - from_) * t;
+    if (frame_ < kDragFrames) {
+        touch(kMove, p);
+        return;
+    }
+    touch(kUp, to_);
+    phase_ = Phase::Settling;
+    frame_ = 0;
+}
+
+void Autoplay::touch(int kind, engine::Vec2 designPoint) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Vec2 px = director->convertToUI(designPoint);
+    switch (kind) {
+        case kDown:
+            director->queueTouchBegin(kTouchId, px.x, px.y);
+            break;
+        case kMove:
+            director->queueTouchMove(kTouchId, px.x, px.y);
+            break;
+        default:
+            director->queueTouchEnd(kTouchId, px.x, px.y);
+            break;
+    }
+}
+
+void Autoplay::watchTheEnd(engine::Node* scene) {
+    auto* score = dynamic_cast<engine::LabelBMFont*>(scene->findNodeByName("scoreLabel"));
+    if (score != nullptr) lastScore_ = score->getString();
+    bool endShown = false;
+    ForEachVisible(scene, [&](engine::Node* node) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (sprite == nullptr) return;
+        for (const char* name : kEndPictures)
+            if (Shows(sprite, name)) endShown = true;
+    });
+    if (endShown && !sawEnd_) {
+        sawEnd_ = true;
+        if (phase_ == Phase::Dragging) touch(kUp, to_);  // the finger leaves the screen
+        phase_ = Phase::Looking;
+        say_("autoplay: the game has ended (score " + lastScore_ + ")");
+    }
+    if (!sawEnd_) return;
+    endGoneFrames_ = endShown ? 0 : endGoneFrames_ + 1;
+    if (endGoneFrames_ >= kEndGoneFrames) {
+        finished_ = true;
+        say_("autoplay: finished after " + std::to_string(drags_) + " drags, final score " +
+             lastScore_);
+    }
+}
+
+}  // namespace desktop

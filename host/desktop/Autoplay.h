@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "host/desktop/FrameLoop.h"
+
+namespace engine {
+class Node;
+class SpriteFrame;
+class Texture2D;
+}  // namespace engine
+
+namespace desktop {
+
+/// The autoplay bot (`--autoplay`): it plays the play screen as a person would. It looks only at
+/// what the screen shows: the visible sprites of the running scene, their pictures (sprite
+/// frames, textures) and positions, and the visible labels and buttons. It acts only through the
+/// director's touch queue, one finger, in frame pixels like a real touch.
+///
+/// Each decision: find the two animals (by their sprite sheets) and the blocks (by their
+/// pictures); take the topmost block whose colour an animal eats, put the finger on it and drag
+/// it sideways towards that animal, then let go and wait for the throw and the next block. With
+/// no such block it waits. At a yes/no question it answers no. It notes the end picture, and is
+/// finished once that picture has faded.
+class Autoplay {
+public:
+    /// What the bot saw of one block.
+    struct SeenBlock {
+        int color = -1;       ///< 0 blue .. 3 yellow for a plain or damaged block, else -1
+        engine::Vec2 centre;  ///< design points
+    };
+    /// What the bot saw of one animal.
+    struct SeenAnimal {
+        int kind = -1;        ///< 0 bird (eats blue) .. 3 fox (eats yellow)
+        engine::Vec2 centre;  ///< design points
+    };
+
+    /// Frames the finger takes to drag a block out, frames it waits after letting go.
+    static constexpr int kDragFrames = 14;
+    static constexpr int kSettleFrames = 24;
+    /// How far a drag moves the finger sideways (design points).
+    static constexpr float kDragDistance = 260.0f;
+    /// The bot's finger (distinct from the mouse's touch id).
+    static constexpr int kTouchId = 7;
+
+    /// `say` receives one line per event worth printing (drags, the end, the score).
+    explicit Autoplay(std::function<void(const std::string&)> say);
+
+    /// Looks at the running scene and queues the next touch, if any. Call before each frame.
+    void beforeFrame();
+    /// True once a game has ended and its end picture has gone.
+    bool isFinished() const { return finished_; }
+    /// Drags started so far.
+    int dragCount() const { return drags_; }
+    /// The score label's text as last seen.
+    const std::string& lastScore() const { return lastScore_; }
+
+    /// What is on the screen now (exposed for tests).
+    static std::vector<SeenBlock> seeBlocks(engine::Node* scene);
+    static std::vector<SeenAnimal> seeAnimals(engine::Node* scene);
+
+private:
+    enum class Phase { Looking, Dragging, Settling };
+
+    void look(engine::Node* scene);
+    void drag();
+    void touch(int kind, engine::Vec2 designPoint);
+    void watchTheEnd(engine::Node* scene);
+
+    std::function<void(const std::string&)> say_;
+    Phase phase_ = Phase::Looking;
+    int frame_ = 0;  // frames within the current phase
+    engine::Vec2 from_, to_;
+    int drags_ = 0;
+    bool sawEnd_ = false;
+    int endGoneFrames_ = 0;
+    bool finished_ = false;
+    std::string lastScore_;
+};
+
+/// A loop that lets the bot act before each frame of the loop it wraps.
+class AutoplayFrameLoop : public FrameLoop {
+public:
+    AutoplayFrameLoop(std::unique_ptr<FrameLoop> inner, Autoplay* bot)
+        : inner_(std::move(inner)), bot_(bot) {}
+    bool runFrame() override {
+        if (!inner_->isQuit()) bot_->beforeFrame();
+        return inner_->runFrame();
+    }
+    bool isQuit() const override { return inner_->isQuit(); }
+    void enterBackground() override { inner_->enterBackground(); }
+    void enterForeground() override { inner_->enterForeground(); }
+    bool saveScreenshot(const std::string& path, std::string* error) override {
+        return inner_->saveScreenshot(path, error);
+    }
+    const char* rendererKind() const override { return inner_->rendererKind(); }
+
+private:
+    std::unique_ptr<FrameLoop> inner_;
+    Autoplay* bot_;  // not owned
+};
+
+}  // namespace desktop

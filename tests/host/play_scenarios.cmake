@@ -1,0 +1,15 @@
+# The play screen's scenario tests, included by CMakeLists.txt: cases in the format of
+# `host_cases` there, and the autoplay bot's repeatability.
+list(APPEND host_cases
+    "play_state_game|0|all 20 steps passed|play.png|--state|PlayState|--seed|3|--start-time|1767225600|--script|${scenarios}/play_game.json"
+    "play_autoplay_full_game|0|autoplay: the game has ended[^\n]*\n[^\n]*autoplay: finished after [0-9]+ drags, final score [1-9]|autoplay.png,autoplay.json|--state|PlayState|--seed|2|--start-time|1767225600|--autoplay|--screenshot|autoplay.png|--dump|autoplay.json"
+    "play_autoplay_needs_game|1|--autoplay plays the game. --demo runs the demonstration without it||--demo|--autoplay"
+)
+
+# Two bot games with the same seed and start time, each on a fresh data directory: the same
+# final score and the same dump.
+add_test(NAME host_play_autoplay_same_seed_same_game
+    COMMAND ${CMAKE_COMMAND} -DTOVARO=$<TARGET_FILE:tovaro> -DWORK=${work}/autoplay_same
+            "-DARGS=--headless|--state|PlayState|--seed|11|--start-time|1767225600|--autoplay"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/same_game.cmake)
+set_tests_properties(host_play_autoplay_same_seed_same_game PROPERTIES ENVIRONMENT "${host_env}")

@@ -1,0 +1,27 @@
+# Runs the desktop host twice with the same arguments, each time on a fresh data directory, and
+# fails unless both state dumps are byte for byte the same and the game ended with a final score.
+#   cmake -DTOVARO=<exe> -DWORK=<dir> -DARGS=<a|b|c> -P same_game.cmake
+string(REPLACE "|" ";" args "${ARGS}")
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+foreach(run first second)
+    execute_process(COMMAND "${TOVARO}" ${args} --data-dir ${WORK}/${run}-data --dump ${run}.json
+        WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "run ${run}: exit ${code}\n${out}${err}")
+    endif()
+    if(NOT out MATCHES "final score ([0-9,]+)")
+        message(FATAL_ERROR "run ${run}: no final score\n${out}")
+    endif()
+    set(score_${run} "${CMAKE_MATCH_1}")
+endforeach()
+if(NOT score_first STREQUAL score_second)
+    message(FATAL_ERROR "the final scores differ: ${score_first} and ${score_second}")
+endif()
+file(READ "${WORK}/first.json" first)
+file(READ "${WORK}/second.json" second)
+if(NOT first STREQUAL second)
+    execute_process(COMMAND diff "${WORK}/first.json" "${WORK}/second.json" OUTPUT_VARIABLE d)
+    message(FATAL_ERROR "the two dumps differ:\n${d}")
+endif()
+message(STATUS "the same game twice: final score ${score_first}, identical dumps")

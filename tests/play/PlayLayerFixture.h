@@ -1,0 +1,130 @@
+#pragma once
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Framework/AssetManager.h"
+#include "Framework/GameManager.h"
+#include "Scenes/Play/Block.h"
+#include "Scenes/Play/BlockTower.h"
+#include "Scenes/Play/ColorBlock.h"
+#include "Scenes/Play/EnemyAnimationCache.h"
+#include "Scenes/Play/PlayLayer.h"
+#include "engine/base/Random.h"
+#include "engine/base/StateDump.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "framework/FrameworkFixture.h"
+
+/// Reaches the play screen's private members for tests (the screen names it as its friend).
+class PlayLayerTestAccess {
+public:
+    static unsigned& StartTick(PlayLayer* play) { return play->startTick_; }
+    static unsigned& PlayTimeMark(PlayLayer* play) { return play->playTimeMark_; }
+    static float& GameTime(PlayLayer* play) { return play->gameTime_; }
+    static long long& GameScore(PlayLayer* play) { return play->gameScore_; }
+    static int& FirstFillMarker(PlayLayer* play) { return play->firstFillMarker_; }
+    static int& ChangeCount(PlayLayer* play) { return play->changeCount_; }
+    static std::vector<Block*>& PendingRemovals(PlayLayer* play) { return play->pendingRemovals_; }
+    static std::vector<PlayLayer::BlockAddInfo>& Requests(PlayLayer* play) {
+        return play->blockRequests_;
+    }
+    static bool& IsHappyBoost(PlayLayer* play) { return play->isHappyBoost_; }
+    static bool& IsAttackShield(PlayLayer* play) { return play->isAttackShield_; }
+    static void WorkPendingLists(PlayLayer* play) { play->WorkPendingLists(); }
+    static void ThrowTest(PlayLayer* play) { play->ThrowTest(); }
+};
+
+namespace play_test {
+
+/// A play screen on the running scene of a fresh game: the hub and its records in a fresh data
+/// directory, the shared sprite sheets of the build's asset pack, silent audio, a fixed seed.
+class PlayTest : public framework_test::FrameworkTest {
+protected:
+    /// The design window (points).
+    static constexpr float kWidth = 704;
+    static constexpr float kHeight = 1056;
+    static constexpr float kPointsPerMetre = PlayLayer::kPointsPerMetre;
+
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        engine::Random::seed(20260101);
+        GameManager::Instance();
+        AssetManager::Instance()->LoadImages();
+    }
+
+    void TearDown() override {
+        play_ = nullptr;
+        FrameworkTest::TearDown();
+    }
+
+    /// A new play screen on stage; the first frame builds it and starts the game.
+    PlayLayer* StartScreen() {
+        play_ = PlayLayer::create();
+        RunScene(play_);
+        frames(1);
+        return play_;
+    }
+
+    /// Runs frames until `done` or `limit` frames have run; true when `done` came.
+    bool RunUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+
+    /// A game in the playing state (the tower full and "go" over).
+    PlayLayer* StartPlaying() {
+        StartScreen();
+        EXPECT_TRUE(
+            RunUntil([&] { return play_->GetPlayState() == PlayLayer::PLAY_STATE_PLAYING; }, 600));
+        return play_;
+    }
+
+    std::vector<Block*>& Tower() { return play_->GetBlockTower()->GetTower(); }
+    EnemyAnimationCache* Enemies() { return play_->GetEnemyAnimationCache(); }
+
+    /// The value at a dotted path of the state dump.
+    Json::Value Dump(const std::string& path) {
+        return engine::StateDump::lookup(engine::StateDump::collect(), path);
+    }
+
+    /// Plays as if `ms` of play had passed: the timer's start goes back and the play-time mark
+    /// follows at the next second mark.
+    void SkipPlayTime(unsigned ms) {
+        PlayLayerTestAccess::StartTick(play_) -= ms;
+        frames(1);
+    }
+
+    /// A finger at `from` dragged to `to` over `steps` frames and lifted (design points).
+    void Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+        engine::Director* d = Director();
+        engine::Vec2 px = d->convertToUI(from);
+        d->queueTouchBegin(1, px.x, px.y);
+        frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            engine::Vec2 p = d->convertToUI(from + (to - from) * (static_cast<float>(i) / steps));
+            d->queueTouchMove(1, p.x, p.y);
+            frames(1);
+        }
+        px = d->convertToUI(to);
+        d->queueTouchEnd(1, px.x, px.y);
+        frames(1);
+    }
+
+    /// The screen position of a tower block (design points).
+    static engine::Vec2 Centre(const Block* block) {
+        b2Vec2 p = block->GetBody()->GetPosition();
+        return engine::Vec2(p.x * kPointsPerMetre, p.y * kPointsPerMetre);
+    }
+
+    PlayLayer* play_ = nullptr;
+};
+
+}  // namespace play_test
