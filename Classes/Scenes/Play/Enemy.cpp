@@ -85,10 +85,9 @@ void Enemy::update(float /*dt*/) {
 
 void Enemy::RunAction(std::string action) {
     if (!isVisible()) return;
-    // A live game sounds its animals except while its tower fills ("ready"). The play
-    // screen's state joins this test when the play screen's source lands.
+    // A live game sounds its animals except while its tower fills ("ready").
     PlayLayer* layer = LivePlayLayer();
-    if (layer != nullptr) {
+    if (layer != nullptr && layer->GetPlayState() != PlayLayer::PLAY_STATE_READY) {
         char sound[64];
         std::snprintf(sound, sizeof sound, "Play_animal_%s.mp3", action.c_str());
         SoundManager::Instance()->PlayEffect(sound);
