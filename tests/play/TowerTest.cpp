@@ -81,5 +81,44 @@ TEST_F(PlayTest, TheTowerStopsAndResumesItsBombs) {
     EXPECT_TRUE(bomb->IsFuseRunning());
 }
 
+// A bomb dropped onto the tower explodes after about 10 s of running fuse, not while the tower
+// has its bombs stopped; both animals show their damage, and its removal takes 15 from the right
+// animal (a block never dragged counts as sent to the right).
+TEST_F(PlayTest, ABombInTheTowerExplodesAfterTenSecondsOfRunningFuse) {
+    constexpr int kBombTag = 777;
+    StartPlaying();
+    frames(30);
+    BombBlock* bomb = BombBlock::create();
+    bomb->setTag(kBombTag);
+    PlayLayer::BlockPlaceInfo placement;
+    placement.block = bomb;
+    placement.position = engine::Vec2(kWidth / 2, kHeight + 100);
+    play_->AddNewBlockAtPosition(nullptr, placement, false);
+    ASSERT_EQ(Tower().back(), bomb);
+    auto inTower = [&] {
+        for (Block* block : Tower())
+            if (block->getTag() == kBombTag) return true;
+        return false;
+    };
+
+    frames(9 * 60);  // 9 s of running fuse
+    EXPECT_FALSE(bomb->IsExploded());
+    play_->GetBlockTower()->BomActive(false);
+    frames(5 * 60);  // stopped: these 5 s do not count
+    EXPECT_FALSE(bomb->IsExploded());
+    EXPECT_FALSE(bomb->IsFuseRunning());
+    play_->GetBlockTower()->BomActive(true);
+    Silent()->clearCalls();
+    ASSERT_TRUE(RunUntil([&] { return bomb->IsExploded(); }, 90));  // within 1.5 s more
+    int damage = 0;
+    for (const std::string& e : Calls("playEffect"))
+        if (e.find("Play_animal_damage.mp3") != std::string::npos) ++damage;
+    EXPECT_EQ(damage, 2);
+    int right = Enemies()->GetHealthPoint(ENEMY_RIGHT);
+    ASSERT_TRUE(RunUntil([&] { return !inTower(); }, 60));  // removed 0.4 s later
+    EXPECT_EQ(Enemies()->GetHealthPoint(ENEMY_RIGHT), right - 15);
+    EXPECT_EQ(play_->GetPlayState(), PlayLayer::PLAY_STATE_PLAYING);
+}
+
 }  // namespace
 }  // namespace play_test
