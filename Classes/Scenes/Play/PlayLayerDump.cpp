@@ -136,5 +136,14 @@ Json::Value PlayLayer::DumpSection() const {
         countDown["color"] = color;
     }
     out["countDown"] = countDown;
+
+    // What a game leaves behind is visible here: the world's bodies (the floor, the two walls and
+    // one per block) and the block nodes on the screen, against the tower's length.
+    out["bodies"] = world_ ? world_->GetBodyCount() : 0;
+    int blockNodes = 0;
+    for (const engine::Node* child : getChildren())
+        if (dynamic_cast<const Block*>(child) != nullptr) ++blockNodes;
+    out["blockNodes"] = blockNodes;
+    out["popup"] = DumpPopups();
     return out;
 }
