@@ -59,7 +59,8 @@ bool Preferred(const Autoplay::SeenBlock& a, const Autoplay::SeenBlock& b, float
 
 }  // namespace
 
-Autoplay::Autoplay(std::function<void(const std::string&)> say) : say_(std::move(say)) {}
+Autoplay::Autoplay(std::function<void(const std::string&)> say, int games)
+    : say_(std::move(say)), games_(games < 1 ? 1 : games) {}
 
 std::vector<Autoplay::SeenBlock> Autoplay::seeBlocks(engine::Node* scene) {
     engine::SpriteFrame* colours[kBlockColorCount];
@@ -100,8 +101,12 @@ void Autoplay::beforeFrame() {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
     if (scene == nullptr || finished_) return;
+    if (betweenGames_) {
+        goToNextGame(scene);
+        return;
+    }
     watchTheEnd(scene);
-    if (finished_) return;
+    if (finished_ || betweenGames_) return;
     ++frame_;
     switch (phase_) {
         case Phase::Looking:
@@ -214,11 +219,67 @@ void Autoplay::watchTheEnd(engine::Node* scene) {
     }
     if (!sawEnd_) return;
     endGoneFrames_ = endShown ? 0 : endGoneFrames_ + 1;
-    if (endGoneFrames_ >= kEndGoneFrames) {
+    if (endGoneFrames_ < kEndGoneFrames) return;
+    ++gamesPlayed_;
+    if (gamesPlayed_ >= games_) {
         finished_ = true;
+        if (games_ > 1) say_("autoplay: game " + std::to_string(gamesPlayed_) + " is over");
         say_("autoplay: finished after " + std::to_string(drags_) + " drags, final score " +
              lastScore_);
+        return;
     }
+    say_("autoplay: game " + std::to_string(gamesPlayed_) + " is over; on to game " +
+         std::to_string(gamesPlayed_ + 1));
+    betweenGames_ = true;
+    restartPressed_ = false;
+    buttonSeen_.clear();
+    buttonStillFrames_ = 0;
+}
+
+void Autoplay::goToNextGame(engine::Node* scene) {
+    // The first of the buttons that is on screen and enabled (the lock of a pop-up over another
+    // switches the one below off). Restart is pressed once; the pop-up then slides away.
+    engine::MenuItem* button = nullptr;
+    const char* name = nullptr;
+    bool resultUp = false;
+    for (const char* wanted : {kLevelUpButton, kNewRecordButton, kRestartButton}) {
+        ForEachVisible(scene, [&](engine::Node* node) {
+            auto* item = dynamic_cast<engine::MenuItem*>(node);
+            if (item == nullptr || item->getName() != wanted) return;
+            if (wanted == kRestartButton) resultUp = true;
+            if (wanted == kRestartButton && restartPressed_) return;
+            if (button == nullptr && item->isEnabled()) {
+                button = item;
+                name = wanted;
+            }
+        });
+        if (button != nullptr) break;
+    }
+    if (button == nullptr) {
+        if (!restartPressed_ || resultUp) return;  // the result pop-up is not up, or still up
+        // The result pop-up has gone: the next game is on.
+        betweenGames_ = false;
+        restartPressed_ = false;
+        sawEnd_ = false;
+        endGoneFrames_ = 0;
+        phase_ = Phase::Looking;
+        frame_ = 0;
+        return;
+    }
+    engine::Vec2 at = WorldCentre(button);
+    if (name != buttonSeen_ || at.distance(buttonSeenAt_) > 0.5f) {
+        buttonSeen_ = name;
+        buttonSeenAt_ = at;
+        buttonStillFrames_ = 0;
+        return;
+    }
+    if (++buttonStillFrames_ < kButtonStillFrames) return;
+    touch(kDown, at);
+    touch(kUp, at);
+    say_(std::string("autoplay: pressed ") + name);
+    if (name == std::string(kRestartButton)) restartPressed_ = true;
+    buttonSeen_.clear();
+    buttonStillFrames_ = 0;
 }
 
 }  // namespace desktop

@@ -24,8 +24,14 @@ namespace desktop {
 /// Each decision: find the two animals (by their sprite sheets) and the blocks (by their
 /// pictures); take the topmost block whose colour an animal eats, put the finger on it and drag
 /// it sideways towards that animal, then let go and wait for the throw and the next block. With
-/// no such block it waits. At a yes/no question it answers no. It notes the end picture, and is
-/// finished once that picture has faded.
+/// no such block it waits. At a yes/no question it answers no. It notes the end picture; once
+/// that picture has faded the game is over.
+///
+/// Several games in a row (`games` above 1): after a game the bot waits for the result pop-up,
+/// goes through the level-up and new-record pop-ups with their confirm buttons, presses the
+/// result's restart button, and plays the next game on the same screen when the pop-up has gone.
+/// It presses a button only once it has stood still for `kButtonStillFrames` (the pop-ups slide
+/// in). It is finished when the last game is over, with that game's result pop-up on screen.
 class Autoplay {
 public:
     /// What the bot saw of one block.
@@ -47,13 +53,26 @@ public:
     /// The bot's finger (distinct from the mouse's touch id).
     static constexpr int kTouchId = 7;
 
-    /// `say` receives one line per event worth printing (drags, the end, the score).
-    explicit Autoplay(std::function<void(const std::string&)> say);
+    /// Frames a button must stand still before the bot presses it.
+    static constexpr int kButtonStillFrames = 20;
+    /// The buttons the bot presses between games, in the order it looks for them: the level-up
+    /// and new-record pop-ups' confirm buttons, then the result's restart button.
+    static constexpr const char* kLevelUpButton = "levelUpConfirm";
+    static constexpr const char* kNewRecordButton = "newRecordConfirm";
+    static constexpr const char* kRestartButton = "resultRestart";
+
+    /// `say` receives one line per event worth printing (drags, the end, the score); `games` is
+    /// how many games to play in a row (at least 1).
+    explicit Autoplay(std::function<void(const std::string&)> say, int games = 1);
 
     /// Looks at the running scene and queues the next touch, if any. Call before each frame.
     void beforeFrame();
-    /// True once a game has ended and its end picture has gone.
+    /// True once the last game asked for has ended and its end picture has gone.
     bool isFinished() const { return finished_; }
+    /// Games over so far.
+    int gamesPlayed() const { return gamesPlayed_; }
+    /// The games asked for.
+    int gamesWanted() const { return games_; }
     /// Drags started so far.
     int dragCount() const { return drags_; }
     /// The score label's text as last seen.
@@ -70,6 +89,8 @@ private:
     void drag();
     void touch(int kind, engine::Vec2 designPoint);
     void watchTheEnd(engine::Node* scene);
+    /// Between two games: the result pop-up's way to the next game.
+    void goToNextGame(engine::Node* scene);
 
     std::function<void(const std::string&)> say_;
     Phase phase_ = Phase::Looking;
@@ -80,6 +101,13 @@ private:
     int endGoneFrames_ = 0;
     bool finished_ = false;
     std::string lastScore_;
+    int games_ = 1;
+    int gamesPlayed_ = 0;
+    bool betweenGames_ = false;      // a game is over and more are to come
+    bool restartPressed_ = false;    // the result's restart button was pressed
+    engine::Vec2 buttonSeenAt_;      // where the button about to be pressed stood last frame
+    std::string buttonSeen_;         // its name
+    int buttonStillFrames_ = 0;      // frames it has stood there
 };
 
 /// A loop that lets the bot act before each frame of the loop it wraps.

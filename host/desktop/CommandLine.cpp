@@ -12,6 +12,8 @@ namespace {
 // Frame sides accepted by --size (pixels): a window must be usable and a frame must fit memory.
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
+// The most games one autoplay run plays.
+constexpr uint64_t kMaxGames = 1000;
 
 bool parseUnsigned(const std::string& text, uint64_t* out) {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;
@@ -152,6 +154,14 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
                 return false;
             }
             o.frames = n;
+        } else if (arg == "--games") {
+            uint64_t n = 0;
+            if (!takeValue(&v)) return false;
+            if (!parseUnsigned(v, &n) || n < 1 || n > kMaxGames) {
+                *error = "--games wants a whole number from 1 to 1000, not '" + v + "'";
+                return false;
+            }
+            o.games = static_cast<int>(n);
         } else if (arg == "--size") {
             if (!takeValue(&v)) return false;
             if (!parseSize(v, &o.width, &o.height)) {
@@ -167,6 +177,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
         *error = "--agree and --no-agree exclude each other";
         return false;
     }
+    if (o.games > 1 && !o.autoplay) {
+        *error = "--games needs --autoplay";
+        return false;
+    }
     if (o.seconds && o.frames) {
         *error = "--seconds and --frames exclude each other";
         return false;
@@ -178,7 +192,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
 const char* usageText() {
     return "usage: tovaro [--headless] [--data-dir DIR] [--assets DIR] [--server URL] [--offline]\n"
            "              [--seed N] [--start-time EPOCH_SECONDS] [--state NAME]\n"
-           "              [--script FILE] [--autoplay] [--seconds S | --frames N]\n"
+           "              [--script FILE] [--autoplay [--games N]] [--seconds S | --frames N]\n"
            "              [--screenshot FILE] [--dump FILE] [--size WxH]\n"
            "              [--agree | --no-agree] [--demo]\n"
            "See docs/scenarios.md for what each option does and for the scenario steps.\n";

@@ -19,6 +19,7 @@ struct HostOptions {
     std::string state;                 ///< --state: a game state class name to enter after launch
     std::string script;                ///< --script: a scenario file to run
     bool autoplay = false;             ///< --autoplay: the bot plays
+    int games = 1;                     ///< --games: games the bot plays in a row (1 to 1000)
     std::optional<double> seconds;     ///< --seconds: how long to run (after the script), seconds
     std::optional<uint64_t> frames;    ///< --frames: how many frames to run (after the script)
     std::string screenshot;  ///< --screenshot: a PNG of the last frame, written at the end

@@ -30,8 +30,8 @@ namespace desktop {
 namespace {
 // A headless run with neither a scenario nor --seconds/--frames runs this long (seconds).
 constexpr double kDefaultHeadlessSeconds = 10;
-// A headless --autoplay run without --seconds/--frames plays until its game is over, but no
-// longer than this (seconds of game time).
+// A headless --autoplay run without --seconds/--frames plays until its games are over, but no
+// longer than this per game (seconds of game time).
 constexpr double kAutoplayLimitSeconds = 900;
 
 // A loop that runs the game's per-frame host work before each frame of the loop it wraps.
@@ -114,7 +114,8 @@ int DesktopHost::run() {
     bool pictures = !options_.screenshot.empty() || scenario.takesScreenshots();
     if (!setUpFiles() || !openLoop(pictures) || !launch() || !enterState()) return kExitFailed;
     if (options_.autoplay) {
-        autoplay_ = std::make_unique<Autoplay>([this](const std::string& line) { say(line); });
+        autoplay_ = std::make_unique<Autoplay>([this](const std::string& line) { say(line); },
+                                               options_.games);
         loop_ = std::make_unique<AutoplayFrameLoop>(std::move(loop_), autoplay_.get());
     }
     if (!options_.script.empty() && !runScenario(scenario)) return kExitFailed;
@@ -240,11 +241,15 @@ bool DesktopHost::runRequestedFrames() {
         return true;
     }
     if (!limited && autoplay_) {
-        auto limit = static_cast<uint64_t>(kAutoplayLimitSeconds / director->getAnimationInterval());
+        auto limit = static_cast<uint64_t>(kAutoplayLimitSeconds * options_.games /
+                                           director->getAnimationInterval());
         uint64_t end = director->getTotalFrames() + limit;
         while (!autoplay_->isFinished() && director->getTotalFrames() < end && !loop_->isQuit())
             loop_->runFrame();
-        if (!autoplay_->isFinished()) say("autoplay: no game ended within the time limit");
+        if (!autoplay_->isFinished())
+            say("autoplay: " + std::to_string(autoplay_->gamesPlayed()) + " of " +
+                std::to_string(autoplay_->gamesWanted()) +
+                " games ended within the time limit");
         return true;
     }
     if (!limited && !options_.script.empty()) return true;
