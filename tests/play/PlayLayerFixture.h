@@ -37,6 +37,15 @@ public:
     static bool& IsAttackShield(PlayLayer* play) { return play->isAttackShield_; }
     static void WorkPendingLists(PlayLayer* play) { play->WorkPendingLists(); }
     static void ThrowTest(PlayLayer* play) { play->ThrowTest(); }
+    // Pause, result and restart.
+    static int& ComboCount(PlayLayer* play) { return play->comboCount_; }
+    static unsigned& ComboTick(PlayLayer* play) { return play->comboTick_; }
+    static int& ComboTotal(PlayLayer* play) { return play->comboTotal_; }
+    static int& FullFeedCount(PlayLayer* play) { return play->fullFeedCount_; }
+    static unsigned& BuffTick(PlayLayer* play) { return play->buffTick_; }
+    static int& CoinCount(PlayLayer* play) { return play->coinCount_; }
+    static bool& IsBestScore(PlayLayer* play) { return play->isBestScore_; }
+    static bool IsUpdatePlayScheduled(PlayLayer* play) { return play->isUpdatePlayScheduled_; }
 };
 
 namespace play_test {
