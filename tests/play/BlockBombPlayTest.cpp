@@ -2,6 +2,7 @@
 // play screen removes it 0.4 s later (feeding the right animal -15), unless a merge took it over.
 #include "Scenes/Play/BombBlock.h"
 #include "engine/base/Clock.h"
+#include "engine/base/RefPtr.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "play/PlayLayerFixture.h"
@@ -11,6 +12,10 @@ namespace {
 
 class BlockBombPlayTest : public PlayTest {
 protected:
+    void TearDown() override {
+        keep_ = nullptr;
+        PlayTest::TearDown();
+    }
     void Seconds(double seconds) { frames(static_cast<int>(seconds * 60 + 0.5)); }
     /// A bomb in place of the tower's block at `index`, at that block's place.
     BombBlock* BombAt(size_t index) {
@@ -23,6 +28,11 @@ protected:
         placement.towerIndex = static_cast<int>(index);
         placement.position = place;
         play_->AddNewBlockAtPosition(nullptr, placement, true);
+        // Alternate colours, so that no merge takes the bomb while the test watches it.
+        for (size_t i = 0; i < Tower().size(); ++i)
+            if (auto* block = dynamic_cast<ColorBlock*>(Tower()[i]))
+                block->SetBlockColor(i % 2 == 0 ? COLOR_RED : COLOR_BLUE);
+        keep_ = bomb;
         return bomb;
     }
     /// The fuse's ten seconds pass at once, and its check runs.
@@ -38,6 +48,8 @@ protected:
                engine::SpriteFrameCache::getInstance()->spriteFrameByName(name);
     }
     int IndexOf(const Block* block) { return play_->GetBlockTower()->IndexOf(block); }
+
+    engine::RefPtr<BombBlock> keep_;  // the bomb under test outlives its removal from the screen
 };
 
 TEST_F(BlockBombPlayTest, TheExplosionFlingsTheBombByItsIndexInTheTower) {
@@ -70,7 +82,6 @@ TEST_F(BlockBombPlayTest, TheExplodedBombHurtsBothAnimalsAndLeavesAfterPointFour
     StartPlaying();
     frames(30);
     BombBlock* bomb = BombAt(5);
-    bomb->setTag(4243);  // the freed block's address may come back, its tag does not
     Enemies()->SetHealthPoint(ENEMY_RIGHT, 50);
     Enemies()->SetHealthPoint(ENEMY_LEFT, 50);
     BurnFuse(bomb);
