@@ -1,0 +1,200 @@
+// The pause pop-up over a game: the slide in over the dark layer, what it holds still, the game
+// time it keeps out, the combo window, the pause button during the result, and a game that ends
+// while the pop-up slides in.
+#include "Framework/GameStates.h"
+#include "Framework/Utility.h"
+#include "Scenes/Play/PauseLayer.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/MenuItem.h"
+#include "play/PlayLayerFixture.h"
+
+namespace play_test {
+namespace {
+
+using Access = PlayLayerTestAccess;
+
+// One frame of the timer in hundredths of a second.
+constexpr float kFrameHundredths = 100.0f / 60.0f;
+
+class PauseTest : public PlayTest {
+protected:
+    engine::Node* Named(const std::string& name) {
+        return Director()->getRunningScene()->findNodeByName(name);
+    }
+    GameState* State() { return GameManager::Instance()->GetGameState(); }
+
+    /// Presses the pause button and waits for the pop-up to settle (the director then pauses).
+    void Pause() {
+        TapNode(Named("pauseButton"));
+        ASSERT_EQ(State(), PauseState::Instance());
+        ASSERT_TRUE(RunUntil([&] { return Director()->isPaused(); }, 60));
+    }
+    /// Presses a button of the pause pop-up and runs its slide out.
+    void Choose(const char* button) {
+        TapNode(Named(button));
+        frames(30);
+    }
+};
+
+TEST_F(PauseTest, ThePopUpSlidesInOverTheDarkLayerAndHoldsTheGameStill) {
+    StartPlaying();
+    const size_t effectsBefore = Calls("playEffect").size();
+    TapNode(Named("pauseButton"));
+    EXPECT_EQ(State(), PauseState::Instance());
+    PauseLayer* pause = play_->GetPauseLayer();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->getParent(), play_);
+    EXPECT_EQ(pause->getLocalZOrder(), 104);
+    EXPECT_EQ(pause->getTag(), 104);
+    EXPECT_GT(pause->getPositionY(), 0);  // on its way down from the top of the window
+    EXPECT_FALSE(Director()->isPaused());
+    EXPECT_FALSE(Access::IsUpdatePlayScheduled(play_));
+    EXPECT_EQ(Silent()->getMusicState(), engine::MusicState::Paused);
+    auto* dark = dynamic_cast<engine::LayerColor*>(play_->getChildByTag(102));
+    ASSERT_NE(dark, nullptr);
+    EXPECT_EQ(dark->getLocalZOrder(), 102);
+    EXPECT_EQ(dark->getOpacity(), 200);
+    std::vector<std::string> effects = Calls("playEffect");
+    ASSERT_EQ(effects.size(), effectsBefore + 2);  // the click, then the pop-up sound
+    EXPECT_EQ(effects.back(), "Audio/SFX/Common/popup_open.mp3");
+
+    ASSERT_TRUE(RunUntil([&] { return Director()->isPaused(); }, 30));
+    EXPECT_EQ(pause->getPosition(), engine::Vec2(0, 0));
+    EXPECT_EQ(play_->GetPauseTickCount(), Utility::GetTickCount());
+    EXPECT_EQ(Dump("play.popup.top").asString(), "PauseLayer");
+
+    // The game under the pop-up neither runs nor takes touches: a drag on a block starts nothing.
+    const float timeLeft = play_->GetTimeLeft();
+    Drag(Centre(Tower()[3]), Centre(Tower()[3]) + engine::Vec2(-200, 0), 5);
+    frames(30);
+    EXPECT_EQ(play_->GetTimeLeft(), timeLeft);
+    EXPECT_EQ(play_->GetMouseJoint(), nullptr);
+    EXPECT_EQ(Tower().size(), 14u);
+}
+
+TEST_F(PauseTest, ResumeAfterAnyPauseLeavesTheTimeOfThePress) {
+    // The pause lengths differ by ten minutes and a trip to the background; the game time that
+    // passes between the last timer run before the press and the first one after the slide out
+    // is the same two frames each time (the one the press came in, the one after play resumes).
+    for (double seconds : {0.5, 600.0}) {
+        SCOPED_TRACE(seconds);
+        engine::Random::seed(20260101);
+        StartPlaying();
+        SkipPlayTime(20000);
+        frames(10);
+        TapNode(Named("pauseButton"));
+        const float before = play_->GetTimeLeft();  // as of the last timer run before the press
+        ASSERT_TRUE(RunUntil([&] { return Director()->isPaused(); }, 60));
+        engine::Clock::advance(seconds / 2);
+        // Going to the background and back, as the application delegate does it.
+        const PlayHooks& hooks = GameManager::Instance()->GetPlayHooks();
+        hooks.setPauseTickCount(Utility::GetTickCount());
+        engine::Clock::advance(seconds / 2);
+        hooks.addStartTickCount(Utility::GetTickCount() - hooks.getPauseTickCount());
+        frames(5);
+        EXPECT_EQ(play_->GetTimeLeft(), before);  // nothing runs under the pop-up
+
+        TapNode(Named("pauseResume"));
+        ASSERT_TRUE(RunUntil([&] { return play_->GetPauseLayer() == nullptr; }, 60));
+        EXPECT_FALSE(Director()->isPaused());
+        EXPECT_EQ(State(), PlayState::Instance());
+        EXPECT_EQ(play_->getChildByTag(102), nullptr);  // the dark layer went with the pop-up
+        EXPECT_EQ(Silent()->getMusicState(), engine::MusicState::Playing);
+        frames(1);
+        EXPECT_NEAR(play_->GetTimeLeft(), before - 2 * kFrameHundredths, 0.2f);
+        Director()->replaceScene(engine::Scene::create());
+        frames(2);
+    }
+}
+
+TEST_F(PauseTest, ResumingWithAComboRunningRestartsTheComboWindow) {
+    struct Case {
+        int combo;
+        bool restarts;
+    };
+    for (Case c : {Case{2, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.combo);
+        StartPlaying();
+        Access::ComboCount(play_) = c.combo;
+        Access::ComboTick(play_) = c.combo > 0 ? Utility::GetTickCount() - 3000 : 0;
+        const unsigned comboTick = Access::ComboTick(play_);
+        Pause();
+        engine::Clock::advance(30);
+        const unsigned pressed = Utility::GetTickCount();
+        TapNode(Named("pauseResume"));
+        // The window restarts at the press of resume: the frame the finger lifts, two frames on
+        // from the tap's start.
+        if (c.restarts) {
+            EXPECT_NEAR(static_cast<double>(Access::ComboTick(play_)), pressed + 2000.0 / 60,
+                        1.0);
+        } else {
+            EXPECT_EQ(Access::ComboTick(play_), comboTick);
+        }
+        frames(30);
+        Director()->replaceScene(engine::Scene::create());
+        frames(2);
+    }
+}
+
+TEST_F(PauseTest, ThePauseButtonDoesNothingWhileTheResultIsDue) {
+    StartPlaying();
+    GameManager::Instance()->SetState(GameOverState::Instance());
+    const size_t effectsBefore = Calls("playEffect").size();
+    TapNode(Named("pauseButton"));
+    frames(30);
+    EXPECT_EQ(State(), GameOverState::Instance());
+    EXPECT_EQ(play_->GetPauseLayer(), nullptr);
+    EXPECT_FALSE(play_->IsPauseShown());
+    EXPECT_FALSE(Director()->isPaused());
+    EXPECT_TRUE(Access::IsUpdatePlayScheduled(play_));
+    EXPECT_EQ(Calls("playEffect").size(), effectsBefore);  // not even the click
+}
+
+TEST_F(PauseTest, AGameThatEndsWhileThePopUpSlidesInShowsItsResultOnResume) {
+    StartPlaying();
+    play_->EndPlay();
+    // The end picture fades for 2 s; pause is pressed just before it has gone, so the game's
+    // end comes while the pop-up slides in and the result is held back for the pause.
+    frames(2 * 60 - 8);
+    TapNode(Named("pauseButton"));
+    ASSERT_TRUE(RunUntil([&] { return Director()->isPaused(); }, 60));
+    EXPECT_EQ(play_->GetPlayState(), PlayLayer::PLAY_STATE_RESULT);
+    EXPECT_EQ(State(), PauseState::Instance());
+    EXPECT_EQ(play_->GetResultLayer(), nullptr);
+
+    TapNode(Named("pauseResume"));
+    ASSERT_TRUE(RunUntil([&] { return play_->GetPauseLayer() == nullptr; }, 60));
+    EXPECT_EQ(State(), GameOverState::Instance());
+    EXPECT_NE(play_->GetResultLayer(), nullptr);
+    EXPECT_FALSE(Access::IsUpdatePlayScheduled(play_));
+}
+
+TEST_F(PauseTest, AChoiceWhileThePopUpSlidesInLeavesTheGameRunning) {
+    StartPlaying();
+    TapNode(Named("pauseButton"));
+    frames(3);  // the pop-up is still on its way in
+    ASSERT_FALSE(Director()->isPaused());
+    ASSERT_NE(play_->GetPauseLayer(), nullptr);
+    play_->PopPause(ResumeState::Instance());  // what its resume button does
+    play_->PopPause(ResumeState::Instance());  // a second press in the same frame does nothing
+    frames(60);
+    EXPECT_EQ(play_->GetPauseLayer(), nullptr);
+    EXPECT_FALSE(Director()->isPaused());
+    EXPECT_EQ(State(), PlayState::Instance());
+    EXPECT_TRUE(Access::IsUpdatePlayScheduled(play_));
+}
+
+TEST_F(PauseTest, TheOptionsButtonSaysTheOptionsAreNotBuiltYet) {
+    StartPlaying();
+    Pause();
+    engine::LogCapture log;
+    TapNode(Named("pauseOption"));
+    EXPECT_TRUE(log.contains("OptionLayer is not built yet"));
+    EXPECT_NE(play_->GetPauseLayer(), nullptr);
+    EXPECT_TRUE(play_->GetPauseLayer()->IsMenuEnabled());
+    EXPECT_EQ(State(), PauseState::Instance());
+}
+
+}  // namespace
+}  // namespace play_test
