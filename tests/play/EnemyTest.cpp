@@ -79,6 +79,20 @@ TEST_F(EnemyTest, EachGalleryLayoutHoldsTheSixActionsAtTheirFrameCounts) {
     }
 }
 
+TEST_F(EnemyTest, EveryFrameOfTheGalleryLayoutsExists) {
+    engine::LogCapture log;
+    for (int kind = 0; kind < kEnemyKindCount; ++kind) {
+        Enemy* enemy = factory_.CreateEnemy(2, kEnemyKinds[kind].name, COLOR_NONE, false);
+        RunScene(enemy);
+        for (int a = ENEMY_ANGRY; a <= ENEMY_IDLE; ++a) {
+            enemy->RunAction(kEnemyActions[a].word);
+            Seconds(Manager(enemy)->getTimelineDuration(kEnemyActions[a].word) + 0.02);
+        }
+    }
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("frame"), std::string::npos) << line;
+}
+
 TEST_F(EnemyTest, TheEndOfAnActionEntersItsStateAgainAndReplaysIt) {
     Enemy* enemy = Gallery("fox");
     struct Case {
