@@ -48,6 +48,8 @@ class Gauge;
 class LayoutAnimationObject;
 class MsgBox;
 class PauseLayer;
+class PlayEffects;
+class PlayEffectsBack;
 class ResultLayer;
 
 /// The play screen and the controller of one game at a time: it owns the physics world, the
@@ -382,6 +384,34 @@ public:
     void CakeBlockThrowEvent();
     /// The cake event, after a diamond was fed.
     void PlayLastUpgradeAnimation();
+    /// The effect layer above the tower (a child while a game runs), or null.
+    PlayEffects* GetPlayEffects() const { return playEffects_; }
+    /// The effect layer behind the tower (a child while a game runs), or null.
+    PlayEffectsBack* GetPlayEffectsBack() const { return playEffectsBack_; }
+    /// Item icons waiting to be shown, first first.
+    const std::vector<ItemCode>& GetItemIconQueue() const { return itemIconQueue_; }
+    /// Quest titles waiting to be shown, first first.
+    const std::vector<std::string>& GetQuestNoticeQueue() const { return questNoticeQueue_; }
+    /// The time-out volcano (a child, hidden until the time runs out), or null.
+    LayoutAnimationObject* GetVolcano() const { return volcano_; }
+    bool IsCakeRunning() const { return isCakeRunning_; }
+    /// 1 to 3 for a buff of an upgrade block of that level, 4 for the cake buff, 0 before any.
+    int GetBuffLevel() const { return buffLevel_; }
+    /// Time left of the running buff and of the combo window (hundredths, as of the last timer
+    /// run; 0 or less when none runs).
+    float GetBuffTimeLeft() const { return buffTimeLeft_; }
+    float GetComboTimeLeft() const { return comboTimeLeft_; }
+    bool IsDoubleEffect() const { return isDoubleEffect_; }
+    bool IsPhysicsFree() const { return isPhysicsFree_; }
+    bool IsDoubleUp() const { return isDoubleUp_; }
+    bool IsArrayPlus() const { return isArrayPlus_; }
+    /// The combo window (seconds): 4, or 5 with the extended-combo item.
+    float GetComboDuration() const { return comboDuration_; }
+    /// The early protection's flag `i` (0 array plus, 1 attack shield, 2 physics free).
+    bool GetEarlyProtection(int i) const { return i >= 0 && i < 3 && earlyProtection_[i]; }
+    /// The buff gauge of multiplier index `i` (0 x4 to 4 x64), or null.
+    Gauge* GetBuffGauge(int i) const { return i >= 0 && i < 5 ? buffGauges_[i] : nullptr; }
+    engine::Sprite* GetBuffFrame() const { return buffFrame_; }
 
 protected:
     PlayLayer() = default;
@@ -413,6 +443,10 @@ private:
     engine::Vec2 WinCenter() const;
     engine::Sprite* ShowCentredPicture(const char* frameName, int zOrder);
     void RemovePicture(engine::Sprite** picture);
+    // Items and effects.
+    void AddEffectLayers();
+    void RunItemQueues();
+    void DumpItems(Json::Value& out) const;
 
     // Physics (the world owns the bodies; the screen owns the world).
     std::unique_ptr<b2World> world_;
@@ -451,6 +485,8 @@ private:
     engine::Sprite* countBackground_ = nullptr;
     EnemyAnimationCache* enemyCache_ = nullptr;
     engine::LayerColor* darkLayer_ = nullptr;
+    PlayEffects* playEffects_ = nullptr;          // made at each game start
+    PlayEffectsBack* playEffectsBack_ = nullptr;  // made at each game start
 
     int playState_ = PLAY_STATE_CONSTRUCTED;
 
@@ -506,6 +542,7 @@ private:
     std::vector<std::string> questNoticeQueue_;
     int itemIconCounter_ = 40;    // play updates
     int questNoticeCounter_ = 40;  // play updates
+    int physicsFreeIconCounter_ = 0;  // play updates since the last physics-free icon
     std::vector<Block*> pendingRemovals_;
     std::vector<Block*> pendingDestructions_;
     std::vector<AddUpgradeBlockInfo> pendingInsertions_;
