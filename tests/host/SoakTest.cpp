@@ -1,0 +1,164 @@
+// The soak: the autoplay bot plays twenty games back to back on one play screen, headless,
+// through the result pop-up and restart. After each game, once the next one has begun, nothing
+// of the games before may be left: no block, no body, no pending record, no second pair of
+// animals, no pop-up; the engine's live objects and the process's resident size stay flat.
+// The figures after games 1 and 20 go to docs/performance.md.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "Framework/GameStates.h"
+#include "Scenes/Result/ResultLayer.h"
+#include "engine/base/Ref.h"
+#include "host/desktop/Autoplay.h"
+#include "play/PlayLayerFixture.h"
+
+namespace play_test {
+namespace {
+
+constexpr int kGames = 20;
+// The longest a game may take, bot and pop-ups included (seconds of game time).
+constexpr int kGameLimitSeconds = 200;
+// Frames after a restart at which a game is measured: the result pop-up has slid away and the
+// new game's first fill is falling.
+constexpr int kSettleFrames = 30;
+// How much the resident size may drift over the games (KiB): allocator noise.
+constexpr long kResidentSlackKiB = 2048;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+// Engine objects the caches may add over the first games (pictures loaded on first use).
+constexpr size_t kWarmUpObjects = 4;
+
+// The process's resident size (KiB), from /proc; 0 where there is no /proc.
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What is left on the play screen at the start of a game.
+struct Sample {
+    size_t liveObjects = 0;
+    long residentKiB = 0;
+    int screenChildren = 0;
+    int tower = 0;
+    int blockNodes = 0;
+    int bodies = 0;
+    int pending = 0;
+    int popups = 0;
+    int animalLayers = 0;
+    int nodes = 0;    // in the running scene
+    int actions = 0;  // running on those nodes
+};
+
+void CountTree(engine::Node* node, Sample* s) {
+    ++s->nodes;
+    s->actions += static_cast<int>(node->getNumberOfRunningActions());
+    for (engine::Node* child : node->getChildren())
+        CountTree(child, s);
+}
+
+class SoakTest : public PlayTest {
+protected:
+    Sample Take() {
+        drain();
+        Sample s;
+        s.liveObjects = engine::Ref::liveCount();
+        s.residentKiB = ResidentKiB();
+        s.screenChildren = static_cast<int>(play_->getChildren().size());
+        s.tower = static_cast<int>(Tower().size());
+        s.blockNodes = Dump("play.blockNodes").asInt();
+        s.bodies = Dump("play.bodies").asInt();
+        for (const char* list : {"merges", "removals", "destructions", "insertions", "requests"})
+            s.pending += Dump(std::string("play.pending.") + list).asInt();
+        s.popups = Dump("play.popup.stack.length").asInt();
+        for (engine::Node* child : play_->getChildren())
+            if (dynamic_cast<EnemyAnimationCache*>(child) != nullptr) ++s.animalLayers;
+        CountTree(Director()->getRunningScene(), &s);
+        return s;
+    }
+};
+
+TEST_F(SoakTest, TwentyGamesOnOnePlayScreenLeaveNothingBehind) {
+    desktop::Autoplay bot([](const std::string&) {}, kGames);
+    StartScreen();
+    std::vector<Sample> after;  // after[n]: measured once game n + 1 is over and the next began
+    bool resultUp = false;
+    int framesSinceRestart = -1;
+    const long limit = static_cast<long>(kGames) * kGameLimitSeconds * 60;
+    long frame = 0;
+    for (; frame < limit && static_cast<int>(after.size()) < kGames; ++frame) {
+        if (bot.isFinished() && play_->GetResultLayer() != nullptr &&
+            play_->GetResultLayer()->IsMenuEnabled()) {
+            // The twentieth game is over: one more restart, as the bot did after the others, so
+            // that its teardown is measured too.
+            play_->PopResult(RestartState::Instance(), false);
+        }
+        bot.beforeFrame();
+        frames(1);
+        if (play_->GetResultLayer() != nullptr) {
+            resultUp = true;
+        } else if (resultUp) {
+            resultUp = false;
+            framesSinceRestart = 0;
+        }
+        if (framesSinceRestart >= 0 && ++framesSinceRestart == kSettleFrames) {
+            framesSinceRestart = -1;
+            after.push_back(Take());
+        }
+    }
+    ASSERT_EQ(static_cast<int>(after.size()), kGames) << "games over after " << frame << " frames";
+    EXPECT_EQ(bot.gamesPlayed(), kGames);
+    EXPECT_EQ(GameManager::Instance()->GetGameState(), PlayState::Instance());
+
+    for (int game = 0; game < kGames; ++game) {
+        SCOPED_TRACE(game + 1);
+        const Sample& s = after[game];
+        EXPECT_EQ(s.blockNodes, s.tower);
+        EXPECT_EQ(s.bodies, s.tower + 3);  // the floor, the two walls, one body per block
+        EXPECT_EQ(s.pending, 0);
+        EXPECT_EQ(s.popups, 0);
+        EXPECT_EQ(s.animalLayers, 1);
+        EXPECT_EQ(s.screenChildren, after[0].screenChildren);
+        EXPECT_EQ(s.nodes, after[0].nodes);
+        EXPECT_EQ(s.actions, after[0].actions);
+    }
+    const Sample& first = after.front();
+    const Sample& last = after.back();
+    // The engine's objects: the caches fill up with the pictures the first games ask for (a
+    // particle's texture, say) and a game in flight holds a few objects more or less, but a game
+    // that left one object behind would grow the second ten games by ten.
+    size_t firstHalf = 0, secondHalf = 0;
+    for (int game = 0; game < kGames; ++game)
+        (game < kGames / 2 ? firstHalf : secondHalf) =
+            std::max(game < kGames / 2 ? firstHalf : secondHalf, after[game].liveObjects);
+    EXPECT_LE(secondHalf, firstHalf);
+    EXPECT_LE(last.liveObjects, first.liveObjects + kWarmUpObjects);
+    // Allocator noise only: a game's leak would grow the heap by its blocks, bodies and nodes.
+    // (AddressSanitizer keeps freed memory in quarantine, so there the size says nothing.)
+    if (!kAddressSanitizer) EXPECT_LT(last.residentKiB - first.residentKiB, kResidentSlackKiB);
+    std::printf("soak: %d games; resident %ld KiB after game 1, %ld KiB after game %d; "
+                "%zu engine objects alive after game 1, %zu after game %d\n",
+                kGames, first.residentKiB, last.residentKiB, kGames, first.liveObjects,
+                last.liveObjects, kGames);
+    RecordProperty("residentKiBAfterGame1", static_cast<int>(first.residentKiB));
+    RecordProperty("residentKiBAfterGame20", static_cast<int>(last.residentKiB));
+    RecordProperty("liveObjectsAfterGame1", static_cast<int>(first.liveObjects));
+    RecordProperty("liveObjectsAfterGame20", static_cast<int>(last.liveObjects));
+}
+
+}  // namespace
+}  // namespace play_test
