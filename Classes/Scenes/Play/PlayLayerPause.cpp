@@ -21,6 +21,8 @@
 #include "Scenes/Play/BlockTower.h"
 #include "Scenes/Play/EnemyAnimationCache.h"
 #include "Scenes/Play/PauseLayer.h"
+#include "Scenes/Play/PlayEffects.h"
+#include "Scenes/Play/PlayEffectsBack.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "Scenes/Result/LevelUpLayer.h"
 #include "Scenes/Result/NewRecordLayer.h"
@@ -328,10 +330,27 @@ void PlayLayer::RemovePlay() {
     draggedBlock_ = nullptr;
     ClearPendingLists();  // merge records, removals, destructions, insertions, block requests
     questValues_.clear();
+    itemIconQueue_.clear();
+    questNoticeQueue_.clear();
+    // A cake event or a buff cut short: the next game starts without either.
+    isCakeRunning_ = isX32Showing_ = isComboRunning_ = false;
+    cakeGaugeStep_ = 0;
+    cakePauseTick_ = 0;
+    buffTick_ = comboTick_ = 0;
+    buffLevel_ = 0;
 
     if (enemyCache_ != nullptr) {
         enemyCache_->removeFromParentAndCleanup(true);
         enemyCache_ = nullptr;
+    }
+    // The effect layers stop their own sounds (the cake's loop) as they leave.
+    if (playEffects_ != nullptr) {
+        playEffects_->removeFromParentAndCleanup(true);
+        playEffects_ = nullptr;
+    }
+    if (playEffectsBack_ != nullptr) {
+        playEffectsBack_->removeFromParentAndCleanup(true);
+        playEffectsBack_ = nullptr;
     }
     if (backgroundNode_ != nullptr) {
         backgroundNode_->removeFromParentAndCleanup(true);
