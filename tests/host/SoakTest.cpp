@@ -1,9 +1,12 @@
 // The soak: the autoplay bot plays twenty games back to back on one play screen, headless,
 // through the result pop-up and restart. After each game, once the next one has begun, nothing
 // of the games before may be left: no block, no body, no pending record, no second pair of
-// animals, no pop-up; the engine's live objects and the process's resident size stay flat.
+// animals, no pop-up; the engine's live objects, the heap and the resident size stay flat.
 // The figures after games 1 and 20 go to docs/performance.md.
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +15,8 @@
 
 #include "Framework/GameStates.h"
 #include "Scenes/Result/ResultLayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Ref.h"
 #include "host/desktop/Autoplay.h"
 #include "play/PlayLayerFixture.h"
@@ -27,6 +32,9 @@ constexpr int kGameLimitSeconds = 200;
 constexpr int kSettleFrames = 30;
 // How much the resident size may drift over the games (KiB): allocator noise.
 constexpr long kResidentSlackKiB = 2048;
+// How much more heap the second ten games may hold than the first ten (KiB): a game that left
+// its blocks or a list entry behind would add more than this over ten games.
+constexpr long kHeapSlackKiB = 32;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
@@ -41,6 +49,16 @@ constexpr bool kAddressSanitizer = false;
 // Engine objects the caches may add over the first games (pictures loaded on first use).
 constexpr size_t kWarmUpObjects = 4;
 
+// The heap in use (KiB): what the allocator has handed out and not had back; 0 where the C
+// library cannot tell.
+long HeapInUseKiB() {
+#if defined(__GLIBC__)
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+#else
+    return 0;
+#endif
+}
+
 // The process's resident size (KiB), from /proc; 0 where there is no /proc.
 long ResidentKiB() {
     std::ifstream statm("/proc/self/statm");
@@ -53,6 +71,7 @@ long ResidentKiB() {
 struct Sample {
     size_t liveObjects = 0;
     long residentKiB = 0;
+    long heapKiB = 0;
     int screenChildren = 0;
     int tower = 0;
     int blockNodes = 0;
@@ -74,10 +93,14 @@ void CountTree(engine::Node* node, Sample* s) {
 class SoakTest : public PlayTest {
 protected:
     Sample Take() {
+        // The silent audio backend keeps a record of every call for tests (some hundred a game,
+        // up to its cap): it is the test's, not the game's, so it is emptied before measuring.
+        engine::AudioEngine::getInstance()->getSilentBackend()->clearCalls();
         drain();
         Sample s;
         s.liveObjects = engine::Ref::liveCount();
         s.residentKiB = ResidentKiB();
+        s.heapKiB = HeapInUseKiB();
         s.screenChildren = static_cast<int>(play_->getChildren().size());
         s.tower = static_cast<int>(Tower().size());
         s.blockNodes = Dump("play.blockNodes").asInt();
@@ -141,21 +164,35 @@ TEST_F(SoakTest, TwentyGamesOnOnePlayScreenLeaveNothingBehind) {
     // The engine's objects: the caches fill up with the pictures the first games ask for (a
     // particle's texture, say) and a game in flight holds a few objects more or less, but a game
     // that left one object behind would grow the second ten games by ten.
+    // The same goes for the heap: the first games warm the caches up, then it stays put.
     size_t firstHalf = 0, secondHalf = 0;
-    for (int game = 0; game < kGames; ++game)
-        (game < kGames / 2 ? firstHalf : secondHalf) =
-            std::max(game < kGames / 2 ? firstHalf : secondHalf, after[game].liveObjects);
+    long firstHeap = 0, secondHeap = 0;
+    for (int game = 0; game < kGames; ++game) {
+        const bool early = game < kGames / 2;
+        size_t& objects = early ? firstHalf : secondHalf;
+        long& heap = early ? firstHeap : secondHeap;
+        objects = std::max(objects, after[game].liveObjects);
+        heap = std::max(heap, after[game].heapKiB);
+    }
     EXPECT_LE(secondHalf, firstHalf);
     EXPECT_LE(last.liveObjects, first.liveObjects + kWarmUpObjects);
+    if (!kAddressSanitizer) {
+        EXPECT_LE(secondHeap, firstHeap + kHeapSlackKiB);
+    }
     // Allocator noise only: a game's leak would grow the heap by its blocks, bodies and nodes.
     // (AddressSanitizer keeps freed memory in quarantine, so there the size says nothing.)
-    if (!kAddressSanitizer) EXPECT_LT(last.residentKiB - first.residentKiB, kResidentSlackKiB);
-    std::printf("soak: %d games; resident %ld KiB after game 1, %ld KiB after game %d; "
-                "%zu engine objects alive after game 1, %zu after game %d\n",
-                kGames, first.residentKiB, last.residentKiB, kGames, first.liveObjects,
-                last.liveObjects, kGames);
+    if (!kAddressSanitizer) {
+        EXPECT_LT(last.residentKiB - first.residentKiB, kResidentSlackKiB);
+    }
+    std::printf("soak: %d games; resident %ld KiB after game 1, %ld KiB after game %d; heap in "
+                "use %ld KiB and %ld KiB; %zu engine objects alive after game 1, %zu after game "
+                "%d\n",
+                kGames, first.residentKiB, last.residentKiB, kGames, first.heapKiB, last.heapKiB,
+                first.liveObjects, last.liveObjects, kGames);
     RecordProperty("residentKiBAfterGame1", static_cast<int>(first.residentKiB));
     RecordProperty("residentKiBAfterGame20", static_cast<int>(last.residentKiB));
+    RecordProperty("heapKiBAfterGame1", static_cast<int>(first.heapKiB));
+    RecordProperty("heapKiBAfterGame20", static_cast<int>(last.heapKiB));
     RecordProperty("liveObjectsAfterGame1", static_cast<int>(first.liveObjects));
     RecordProperty("liveObjectsAfterGame20", static_cast<int>(last.liveObjects));
 }
