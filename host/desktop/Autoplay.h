@@ -103,11 +103,11 @@ private:
     std::string lastScore_;
     int games_ = 1;
     int gamesPlayed_ = 0;
-    bool betweenGames_ = false;      // a game is over and more are to come
-    bool restartPressed_ = false;    // the result's restart button was pressed
-    engine::Vec2 buttonSeenAt_;      // where the button about to be pressed stood last frame
-    std::string buttonSeen_;         // its name
-    int buttonStillFrames_ = 0;      // frames it has stood there
+    bool betweenGames_ = false;    // a game is over and more are to come
+    bool restartPressed_ = false;  // the result's restart button was pressed
+    engine::Vec2 buttonSeenAt_;    // where the button about to be pressed stood last frame
+    std::string buttonSeen_;       // its name
+    int buttonStillFrames_ = 0;    // frames it has stood there
 };
 
 /// A loop that lets the bot act before each frame of the loop it wraps.

@@ -184,11 +184,12 @@ TEST_F(SoakTest, TwentyGamesOnOnePlayScreenLeaveNothingBehind) {
     if (!kAddressSanitizer) {
         EXPECT_LT(last.residentKiB - first.residentKiB, kResidentSlackKiB);
     }
-    std::printf("soak: %d games; resident %ld KiB after game 1, %ld KiB after game %d; heap in "
-                "use %ld KiB and %ld KiB; %zu engine objects alive after game 1, %zu after game "
-                "%d\n",
-                kGames, first.residentKiB, last.residentKiB, kGames, first.heapKiB, last.heapKiB,
-                first.liveObjects, last.liveObjects, kGames);
+    std::printf(
+        "soak: %d games; resident %ld KiB after game 1, %ld KiB after game %d; heap in "
+        "use %ld KiB and %ld KiB; %zu engine objects alive after game 1, %zu after game "
+        "%d\n",
+        kGames, first.residentKiB, last.residentKiB, kGames, first.heapKiB, last.heapKiB,
+        first.liveObjects, last.liveObjects, kGames);
     RecordProperty("residentKiBAfterGame1", static_cast<int>(first.residentKiB));
     RecordProperty("residentKiBAfterGame20", static_cast<int>(last.residentKiB));
     RecordProperty("heapKiBAfterGame1", static_cast<int>(first.heapKiB));

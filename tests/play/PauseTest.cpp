@@ -126,8 +126,7 @@ TEST_F(PauseTest, ResumingWithAComboRunningRestartsTheComboWindow) {
         // The window restarts at the press of resume: the frame the finger lifts, two frames on
         // from the tap's start.
         if (c.restarts) {
-            EXPECT_NEAR(static_cast<double>(Access::ComboTick(play_)), pressed + 2000.0 / 60,
-                        1.0);
+            EXPECT_NEAR(static_cast<double>(Access::ComboTick(play_)), pressed + 2000.0 / 60, 1.0);
         } else {
             EXPECT_EQ(Access::ComboTick(play_), comboTick);
         }

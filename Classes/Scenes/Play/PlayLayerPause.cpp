@@ -217,7 +217,8 @@ void PlayLayer::PushResult() {
 
 void PlayLayer::ResultPauseGame() {
     pauseTick_ = Utility::GetTickCount();
-    resultPausedTargets_ = engine::Director::getInstance()->getActionManager()->pauseAllRunningActions();
+    resultPausedTargets_ =
+        engine::Director::getInstance()->getActionManager()->pauseAllRunningActions();
 }
 
 void PlayLayer::PopResult(GameState* state, bool openLeaderboard) {
@@ -228,8 +229,9 @@ void PlayLayer::PopResult(GameState* state, bool openLeaderboard) {
                     GameStates::NameOf(state) ? GameStates::NameOf(state) : "(none)");
         return;
     }
-    if (!resultLayer_->IsMenuEnabled()) return;  // a choice was made already, or a pop-up is over it
-    resultLayer_->SetMenuEnabled(false);          // one choice per pop-up
+    if (!resultLayer_->IsMenuEnabled())
+        return;                           // a choice was made already, or a pop-up is over it
+    resultLayer_->SetMenuEnabled(false);  // one choice per pop-up
     openLeaderboard_ = openLeaderboard;
     SoundManager::PlayEffectPopup(false);
     engine::Director* director = engine::Director::getInstance();
@@ -242,8 +244,7 @@ void PlayLayer::PopResult(GameState* state, bool openLeaderboard) {
 
     manager->ChangeState(state);
     if (resultLayer_ == nullptr) return;
-    const std::string choice =
-        state == RestartState::Instance() ? kResultRestart : kResultMainMenu;
+    const std::string choice = state == RestartState::Instance() ? kResultRestart : kResultMainMenu;
     SlidePopup(resultLayer_, false, [this, choice] { ResumeGame(choice); });
 }
 
@@ -257,11 +258,11 @@ void PlayLayer::RemoveResultPopup() {
 
 void PlayLayer::SlidePopup(engine::Node* popup, bool in, std::function<void()> then) {
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    engine::ActionInterval* move =
-        engine::MoveTo::create(kSlideSeconds, in ? engine::Vec2(0, 0) : engine::Vec2(0, window.height));
-    engine::ActionInterval* eased = in ? static_cast<engine::ActionInterval*>(
-                                             engine::EaseBackOut::create(move))
-                                       : engine::EaseBackIn::create(move);
+    engine::ActionInterval* move = engine::MoveTo::create(
+        kSlideSeconds, in ? engine::Vec2(0, 0) : engine::Vec2(0, window.height));
+    engine::ActionInterval* eased =
+        in ? static_cast<engine::ActionInterval*>(engine::EaseBackOut::create(move))
+           : engine::EaseBackIn::create(move);
     popup->runAction(engine::Sequence::create(eased, engine::CallFunc::create(std::move(then))));
 }
 
@@ -280,7 +281,8 @@ void PlayLayer::TearDownWithoutMainMenu() {
     engine::Node* root = RootOf(this);
     engine::Scene* running = director->getRunningScene();
     auto* transition = dynamic_cast<engine::TransitionScene*>(running);
-    const bool staying = root == running || (transition != nullptr && transition->getInScene() == root);
+    const bool staying =
+        root == running || (transition != nullptr && transition->getInScene() == root);
     if (!staying) return;
     engine::log("PlayLayer: MainMenuLayer is not built yet; the game is torn down here");
     RemovePlay();

@@ -95,15 +95,16 @@ void ResultLayer::FillLabels() {
     if (play == nullptr) {
         engine::log("ResultLayer: no play screen is live; the scores stay as the layout has them");
     } else {
-        if (highScoreLabel_) highScoreLabel_->setString(Utility::AddComma(play->GetGameHighScore()));
+        if (highScoreLabel_)
+            highScoreLabel_->setString(Utility::AddComma(play->GetGameHighScore()));
         if (coinLabel_) coinLabel_->setString(Utility::AddComma(play->GetCoin()));
         if (totalScoreLabel_) totalScoreLabel_->setString(Utility::AddComma(play->GetTotalScore()));
         if (gameScoreLabel_) gameScoreLabel_->setString(Utility::AddComma(play->GetGameScore()));
     }
     if (itemBonusLabel_)
-        itemBonusLabel_->setString(Format("%s(%.0f%s)",
-                                          Utility::AddComma(TruncatedPoints(player->GetItemBonus())),
-                                          player->GetPlayerItemBonusRate()));
+        itemBonusLabel_->setString(
+            Format("%s(%.0f%s)", Utility::AddComma(TruncatedPoints(player->GetItemBonus())),
+                   player->GetPlayerItemBonusRate()));
     if (levelBonusLabel_)
         levelBonusLabel_->setString(
             Format("%s(%.1f%s)", Utility::AddComma(TruncatedPoints(player->GetLevelBonus())),
