@@ -1,6 +1,8 @@
 // The animals in a live game: the happy boost on gains only, the pushes of anger and attacks on
 // the animal's own colour (none in the first 20 s, none with the attack shield), and the gallery
 // animal's sounds outside the ready phase.
+#include <algorithm>
+
 #include "Framework/UI/GameObjectFactory.h"
 #include "Framework/Utility.h"
 #include "Scenes/Play/Enemy.h"
@@ -103,7 +105,11 @@ TEST_F(EnemyPlayTest, PushesWaitTwentySecondsAndNeverComeThroughTheShield) {
         for (Block* block : Tower())
             block->GetBody()->SetLinearVelocity(b2Vec2(0, 0));
         Silent()->clearCalls();
-        engine::LogCapture log;
+        auto shields = [&] {
+            const std::vector<ItemCode>& queue = play_->GetItemIconQueue();
+            return std::count(queue.begin(), queue.end(), ITEM_ASHIELD);
+        };
+        long shieldsBefore = shields();
         Enemies()->runChangeAnimation(ENEMY_LEFT, ENEMY_ATTACK);
         EXPECT_FLOAT_EQ(SpeedX(0), c.pushed ? 0.4f : 0);
         EXPECT_FLOAT_EQ(SpeedX(7), c.pushed ? 0.2f : 0);
@@ -115,7 +121,7 @@ TEST_F(EnemyPlayTest, PushesWaitTwentySecondsAndNeverComeThroughTheShield) {
         }
         EXPECT_EQ(attacks, 1);
         EXPECT_EQ(pushes, c.shield ? 0 : 1);
-        EXPECT_EQ(log.contains("ShowItemEffectAnimation(0)"), c.icon);
+        EXPECT_EQ(shields() - shieldsBefore, c.icon ? 1 : 0);  // the icon is queued
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ private:
     engine::Sprite* AddSprite(engine::SpriteBatchNode* batch, const char* frame,
                               engine::Vec2 position, engine::Vec2 anchor, float scale);
     void AddCakeSprites();
+    void ResetCakeSprite(size_t index);
     void AddCutinSprites();
     void AddSmallEffects();
     void RunSparkle(int type);

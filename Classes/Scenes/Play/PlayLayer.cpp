@@ -27,6 +27,7 @@
 #include "Scenes/Play/BlockGenerator.h"
 #include "Scenes/Play/BlockTower.h"
 #include "Scenes/Play/EnemyAnimationCache.h"
+#include "Scenes/Play/PlayEffects.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -89,7 +90,6 @@ constexpr int kStatPlaySecond = 2;
 constexpr int kStatGameStarted = 5;
 constexpr int kStatAnimalsFull = 6;
 constexpr int kStatGameEnded = 29;
-constexpr int kStatItemEquippedFirst = 21;
 // The key of the update schedule.
 constexpr const char* kUpdatePlayKey = "PlayLayer::UpdatePlay";
 
@@ -267,7 +267,7 @@ void PlayLayer::RemovePicture(engine::Sprite** picture) {
 
 void PlayLayer::StartPlay() {
     EquipItems();
-    // The effect layers (cut-ins, icons, glows) join the screen here once they exist.
+    AddEffectLayers();
 
     SoundManager* sound = SoundManager::Instance();
     if (sound->GetMusicEnabled()) {
@@ -430,7 +430,10 @@ void PlayLayer::OnTimer(float dt) {
         touchStartCounter_ = 0;
         isTouchStart_ = false;
     }
-    if (isDoubleUp_ && elapsed > kDoubleUpEndMs) isDoubleUp_ = false;  // its icon closes here
+    if (isDoubleUp_ && elapsed > kDoubleUpEndMs) {
+        isDoubleUp_ = false;
+        if (playEffects_ != nullptr) playEffects_->closeEffect(PlayEffects::EFFECT_ICON_DOUBLEUP);
+    }
     FadeDragForce();
     UpdateCountDown();
 
@@ -444,11 +447,12 @@ void PlayLayer::OnTimer(float dt) {
                 if (block->GetBody() != nullptr) block->GetBody()->SetFixedRotation(false);
         }
     }
-    // The item icon and quest notice queues are shown by the effect layers once they exist.
+    RunItemQueues();
     if (playTimeMark_ >= kProtectionEndMs && playTimeMark_ < kProtectionEndMs + kProtectionWindowMs)
         earlyProtection_[0] = earlyProtection_[1] = earlyProtection_[2] = false;
 
     if (comboTick_ != 0 && comboTimeLeft_ <= 0) {
+        if (playEffects_ != nullptr) playEffects_->closeEffect(PlayEffects::EFFECT_COMBO);
         comboTick_ = 0;
         comboCount_ = 0;
     }
@@ -645,7 +649,7 @@ void PlayLayer::ClearPendingLists() {
     blockRequests_.clear();
 }
 
-// ---- statistics and items ---------------------------------------------------------------------
+// ---- statistics and buff gauges --------------------------------------------------------------
 
 void PlayLayer::SetInformation(int what) {
     PlayInformation play;
@@ -653,75 +657,6 @@ void PlayLayer::SetInformation(int what) {
     play.satisfiedCount = fullFeedCount_;
     play.gameHighScore = gameHighScore_;
     MyInformation::Instance()->SetInformation(what, play);
-}
-
-void PlayLayer::EquipItems() {
-    Inventory* inventory = GameManager::Instance()->GetItemInventory();
-    bool held[kItemCodeCount] = {};
-    for (int code = 0; code < kItemCodeCount; ++code) {
-        held[code] = inventory->FindItem(static_cast<ItemCode>(code)) != nullptr;
-        if (held[code]) SetInformation(kStatItemEquippedFirst + code);
-    }
-    isAttackShield_ = held[ITEM_ASHIELD];
-    isDoubleEffect_ = held[ITEM_DOUBLEFF];
-    isPhysicsFree_ = held[ITEM_PHYFREE];
-    isHappyBoost_ = held[ITEM_HAPPYBOOSTER];
-    comboDuration_ = held[ITEM_ECOMBO] ? 5.0f : 4.0f;
-    isDoubleUp_ = held[ITEM_DOUBLEUP];
-    isArrayPlus_ = held[ITEM_ARRPLUS];
-
-    // The equipment quests: one per held item, then two and three items held.
-    static constexpr int kEquipQuests[10] = {10, 11, 12, 13, 25, 26, 27, 28, 32, 51};
-    int count = inventory->GetItemCount();
-    bool conditions[10];
-    for (int code = 0; code < kItemCodeCount; ++code)
-        conditions[code] = held[code];
-    conditions[8] = count >= 2;
-    conditions[9] = count >= 3;
-    for (int bit = 0; bit < 10; ++bit)
-        if (conditions[bit]) Report(questValues_, kEquipQuests[bit], count);
-}
-
-void PlayLayer::ShowItemEffectAnimation(ItemCode code) {
-    // The item icons are shown by the effect layer, which is not built yet: nothing is queued.
-    engine::log("PlayLayer::ShowItemEffectAnimation(%d): the item icons are not built yet",
-                static_cast<int>(code));
-}
-
-void PlayLayer::ShowQuestNoti(std::string title) {
-    // The notices are shown by the effect layer behind the tower, which is not built yet.
-    engine::log("PlayLayer::ShowQuestNoti(%s): the quest notices are not built yet", title.c_str());
-}
-
-void PlayLayer::ShowRewardAnimation(bool notice, short coins) {
-    coinCount_ += coins;
-    GameManager::Instance()->GetGameDataFile()->GetGameData()->AddCoin(coins);
-    MyInformation::Instance()->AddAllGainCoin(coins);
-    if (notice)
-        engine::log("PlayLayer::ShowRewardAnimation: %d coins (the notice is not built yet)",
-                    coins);
-}
-
-void PlayLayer::StopBuffTimeAnimation() {
-    // The buff glows and the cake pictures belong to the effect layers, which are not built yet.
-}
-
-void PlayLayer::PreloadLayoutAnimationObjects() {
-    // The time-out volcano ("ccb/Effects/volcano.ccbi") is loaded here once it is authored.
-}
-
-void PlayLayer::GameOverTimeout() {
-    UnscheduleUpdatePlay();
-    HideBuffGauges();
-    SoundManager::Instance()->PlayEffect("Play_volcano.mp3");
-}
-
-void PlayLayer::CakeBlockThrowEvent() {
-    engine::log("PlayLayer::CakeBlockThrowEvent: the cake event is not built yet");
-}
-
-void PlayLayer::PlayLastUpgradeAnimation() {
-    engine::log("PlayLayer::PlayLastUpgradeAnimation: the cake event is not built yet");
 }
 
 void PlayLayer::HideBuffGauges() {

@@ -446,6 +446,7 @@ private:
     // Items and effects.
     void AddEffectLayers();
     void RunItemQueues();
+    void FillAndStraightenTower();
     void DumpItems(Json::Value& out) const;
 
     // Physics (the world owns the bodies; the screen owns the world).

@@ -145,5 +145,6 @@ Json::Value PlayLayer::DumpSection() const {
         if (dynamic_cast<const Block*>(child) != nullptr) ++blockNodes;
     out["blockNodes"] = blockNodes;
     out["popup"] = DumpPopups();
+    DumpItems(out);
     return out;
 }

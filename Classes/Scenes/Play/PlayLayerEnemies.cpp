@@ -8,6 +8,7 @@
 #include "Framework/UI/GameObjectFactory.h"
 #include "Framework/UI/Gauge.h"
 #include "Scenes/Play/EnemyAnimationCache.h"
+#include "Scenes/Play/PlayEffects.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -81,7 +82,10 @@ void PlayLayer::CreateEnemies() {
 }
 
 void PlayLayer::ChangeEnemyCutin(enemyDirection side) {
-    // The cut-in picture flashes on the effect layer once it exists; the replacement follows.
+    // The cut-in flashes for as long as the replacement waits: angry for a hungry animal.
+    if (playEffects_ != nullptr && enemyCache_ != nullptr)
+        playEffects_->runCutinEffect(side, enemyCache_->GetEnemyColor(side),
+                                     enemyCache_->GetHealthPoint(side) < kFull);
     const char* text = side == ENEMY_LEFT ? "left" : "right";
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kCutinSeconds),

@@ -17,6 +17,8 @@
 #include "Scenes/Play/ColorBlock.h"
 #include "Scenes/Play/EnemyAnimationCache.h"
 #include "Scenes/Play/ItemBlock.h"
+#include "Scenes/Play/PlayEffects.h"
+#include "Scenes/Play/PlayEffectsBack.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -264,7 +266,7 @@ void PlayLayer::StartBuff(int level) {
     gauge->Restart(seconds, 100);
     buffTick_ = Utility::GetTickCount();
     buffLevel_ = level;
-    // The game glow behind the tower shows here once the effect layers exist.
+    if (playEffectsBack_ != nullptr) playEffectsBack_->runEffect(PlayEffectsBack::EFFECT_GAME_GLOW);
 }
 
 void PlayLayer::UpdateEnemyHealthPointByThrow(Block* block) {
@@ -384,5 +386,9 @@ void PlayLayer::ShowComboEffect(int combo, engine::Vec2 /*point*/) {
     }
     if (GameManager::Instance()->GetItemInventory()->FindItem(ITEM_ECOMBO) != nullptr)
         ShowItemEffectAnimation(ITEM_ECOMBO);
-    // The combo counter ("%dC") is shown by the effect layer once it exists.
+    if (playEffects_ != nullptr) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%dC", combo);
+        playEffects_->runEffect(PlayEffects::EFFECT_COMBO, 0, text);
+    }
 }
