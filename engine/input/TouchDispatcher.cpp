@@ -60,6 +60,13 @@ void TouchDispatcher::removeHandler(const void* handlerOrLayer) {
     compact();
 }
 
+size_t TouchDispatcher::getHandlerCount() const {
+    size_t count = 0;
+    for (const auto& h : handlers_)
+        if (!h->removed) ++count;
+    return count;
+}
+
 void TouchDispatcher::addTouchRouter(const Node* node) {
     if (node) routers_.insert(node);
 }

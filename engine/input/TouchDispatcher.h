@@ -52,6 +52,9 @@ public:
     /// the order the dispatcher would ask them. Only handlers taking part now are listed.
     std::vector<TouchTargetHandler*> routedHandlers(const Node* router) const;
 
+    /// Handlers registered now, of either kind (for tools and tests that inspect input).
+    size_t getHandlerCount() const;
+
     /// Switches dispatching off (during scene transitions) and on.
     void setDispatchEvents(bool on) { enabled_ = on; }
     bool isDispatchEvents() const { return enabled_; }

@@ -71,7 +71,10 @@ void Menu::registerHandler() {
 void Menu::unregisterHandler() {
     if (!registered_) return;
     registered_ = false;
-    if (Director* d = Director::existingInstance()) d->getTouchDispatcher()->removeHandler(this);
+    // The handler was registered as the touch-handler part of the menu, which sits at another
+    // address than the node part: remove it by that same pointer.
+    if (Director* d = Director::existingInstance())
+        d->getTouchDispatcher()->removeHandler(static_cast<TouchTargetHandler*>(this));
 }
 
 void Menu::forgetTouch() {

@@ -123,6 +123,23 @@ TEST_F(MenuTest, ItemFiresOnReleaseInsideOnlyAndShowsSelectedWhileTheFingerIsOnI
     EXPECT_EQ(static_cast<Node*>(item_)->getTag(), 7);
 }
 
+TEST_F(MenuTest, AMenuThatLeavesTheStageLeavesNoHandlerBehind) {
+    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+    const size_t before = dispatcher->getHandlerCount();
+    for (int i = 0; i < 3; ++i) {
+        Menu* other = Menu::create(MenuItemSprite::create(image(10, 10), image(10, 10), [](Ref*) {}));
+        scene_->addChild(other);
+        EXPECT_EQ(dispatcher->getHandlerCount(), before + 1);
+        other->removeFromParent();  // destroyed with the frame's pool: no handler may point at it
+        EXPECT_EQ(dispatcher->getHandlerCount(), before);
+        frames(1);
+    }
+    // The menu that stayed still answers.
+    touch('b', 200, 300);
+    touch('e', 200, 300);
+    EXPECT_EQ(fired_, 1);
+}
+
 TEST_F(MenuTest, DisabledItemNeverFiresAndLetsTheTouchThrough) {
     item_->setEnabled(false);
     behind_->began = 0;
