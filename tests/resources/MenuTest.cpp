@@ -127,7 +127,8 @@ TEST_F(MenuTest, AMenuThatLeavesTheStageLeavesNoHandlerBehind) {
     TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
     const size_t before = dispatcher->getHandlerCount();
     for (int i = 0; i < 3; ++i) {
-        Menu* other = Menu::create(MenuItemSprite::create(image(10, 10), image(10, 10), [](Ref*) {}));
+        Menu* other =
+            Menu::create(MenuItemSprite::create(image(10, 10), image(10, 10), [](Ref*) {}));
         scene_->addChild(other);
         EXPECT_EQ(dispatcher->getHandlerCount(), before + 1);
         other->removeFromParent();  // destroyed with the frame's pool: no handler may point at it
