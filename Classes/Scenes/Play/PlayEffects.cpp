@@ -146,7 +146,7 @@ constexpr float kCakeInDelay = 1.21f;
 // The second phase (seconds, scales, degrees, points): the bands fade out while the light turns
 // half a circle; the dim picture and the cake hold, then the cake fades and the third phase
 // starts; the stars burst 0.45 s apart; "wow" and the backdrop rise to y 320 and 100; the
-// cupcakes come down both edges.
+// cupcakes fall through the screen along both edges.
 constexpr float kBandFadeSeconds = 2.8f;
 constexpr float kLightScale = 1.95f;
 constexpr float kLightTurnSeconds = 2.6f;
@@ -166,7 +166,7 @@ constexpr float kWowY = 320.0f;
 constexpr float kChaBackY = 100.0f;
 constexpr float kWowFadeSeconds = 0.7f;
 constexpr float kChaBackHoldSeconds = 2.27f;
-constexpr float kCupcakeDrop = 1300.0f;
+constexpr float kCupcakeDrop = 2100.0f;
 
 using engine::FiniteTimeAction;
 
@@ -527,7 +527,8 @@ void PlayEffects::RunCakePhase2() {
                               engine::ScaleTo::create(kRiseSeconds, kRiseScale)),
         engine::DelayTime::create(kChaBackHoldSeconds), engine::FadeOut::create(kLastFadeSeconds)));
 
-    // The cupcakes come down both edges of the screen.
+    // The cupcakes fall down both edges of the screen and are gone below it by the phase's end,
+    // so that none stands over the game while the cake buff runs.
     for (int i = 0; i < kCupcakes; ++i)
         cakeSprites_[kCupcake1 + i]->runAction(engine::Spawn::create(
             engine::FadeIn::create(kRiseFadeSeconds),
