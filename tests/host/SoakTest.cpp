@@ -18,6 +18,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Ref.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "host/desktop/Autoplay.h"
 #include "play/PlayLayerFixture.h"
 
@@ -46,7 +49,7 @@ constexpr bool kAddressSanitizer = false;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
-// Engine objects the caches may add over the first games (pictures loaded on first use).
+// Engine objects the caches may add over the games (pictures loaded on first use).
 constexpr size_t kWarmUpObjects = 4;
 
 // The heap in use (KiB): what the allocator has handed out and not had back; 0 where the C
@@ -70,6 +73,7 @@ long ResidentKiB() {
 // What is left on the play screen at the start of a game.
 struct Sample {
     size_t liveObjects = 0;
+    size_t cachedObjects = 0;  // the engine's textures, sprite frames and animations
     long residentKiB = 0;
     long heapKiB = 0;
     int screenChildren = 0;
@@ -99,6 +103,9 @@ protected:
         drain();
         Sample s;
         s.liveObjects = engine::Ref::liveCount();
+        s.cachedObjects = engine::TextureCache::getInstance()->count() +
+                          engine::SpriteFrameCache::getInstance()->count() +
+                          engine::AnimationCache::getInstance()->count();
         s.residentKiB = ResidentKiB();
         s.heapKiB = HeapInUseKiB();
         s.screenChildren = static_cast<int>(play_->getChildren().size());
@@ -158,24 +165,21 @@ TEST_F(SoakTest, TwentyGamesOnOnePlayScreenLeaveNothingBehind) {
         EXPECT_EQ(s.screenChildren, after[0].screenChildren);
         EXPECT_EQ(s.nodes, after[0].nodes);
         EXPECT_EQ(s.actions, after[0].actions);
+        // Outside the caches (which keep a picture once a game has asked for it) the engine
+        // holds exactly as many objects at the start of every game.
+        EXPECT_EQ(s.liveObjects - s.cachedObjects, after[0].liveObjects - after[0].cachedObjects);
     }
     const Sample& first = after.front();
     const Sample& last = after.back();
-    // The engine's objects: the caches fill up with the pictures the first games ask for (a
-    // particle's texture, say) and a game in flight holds a few objects more or less, but a game
-    // that left one object behind would grow the second ten games by ten.
-    // The same goes for the heap: the first games warm the caches up, then it stays put.
-    size_t firstHalf = 0, secondHalf = 0;
+    // All of them: the caches add a picture or two that a later game asks for first.
+    EXPECT_LE(last.liveObjects, first.liveObjects + kWarmUpObjects);
+    // The heap: the first games warm the caches up, then it stays put; a game that left its
+    // blocks or a list entry behind would grow the second ten games beyond the first ten.
     long firstHeap = 0, secondHeap = 0;
     for (int game = 0; game < kGames; ++game) {
-        const bool early = game < kGames / 2;
-        size_t& objects = early ? firstHalf : secondHalf;
-        long& heap = early ? firstHeap : secondHeap;
-        objects = std::max(objects, after[game].liveObjects);
+        long& heap = game < kGames / 2 ? firstHeap : secondHeap;
         heap = std::max(heap, after[game].heapKiB);
     }
-    EXPECT_LE(secondHalf, firstHalf);
-    EXPECT_LE(last.liveObjects, first.liveObjects + kWarmUpObjects);
     if (!kAddressSanitizer) {
         EXPECT_LE(secondHeap, firstHeap + kHeapSlackKiB);
     }

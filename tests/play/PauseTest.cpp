@@ -136,6 +136,26 @@ TEST_F(PauseTest, ResumingWithAComboRunningRestartsTheComboWindow) {
     }
 }
 
+TEST_F(PauseTest, APauseDuringTheCakeEventLeavesTheClockToTheEvent) {
+    StartPlaying();
+    SkipPlayTime(20000);
+    frames(10);
+    const float before = play_->GetTimeLeft();
+    play_->PlayLastUpgradeAnimation();  // a diamond was fed: the event holds the clock
+    frames(30);
+    Pause();
+    engine::Clock::advance(60);
+    TapNode(Named("pauseResume"));
+    ASSERT_TRUE(RunUntil([&] { return play_->GetPauseLayer() == nullptr; }, 60));
+    EXPECT_EQ(State(), PlayState::Instance());
+    EXPECT_FALSE(Access::IsUpdatePlayScheduled(play_));  // still the event's
+    // The event's last phase starts the play update again; neither the event nor the pause
+    // inside it took game time: the next timer run is one frame on from the last one before.
+    ASSERT_TRUE(RunUntil([&] { return Access::IsUpdatePlayScheduled(play_); }, 600));
+    frames(1);
+    EXPECT_NEAR(play_->GetTimeLeft(), before - kFrameHundredths, 0.2f);
+}
+
 TEST_F(PauseTest, ThePauseButtonDoesNothingWhileTheResultIsDue) {
     StartPlaying();
     GameManager::Instance()->SetState(GameOverState::Instance());

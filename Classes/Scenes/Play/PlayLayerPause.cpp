@@ -14,6 +14,7 @@
 #include "Framework/GameStates.h"
 #include "Framework/SoundManager.h"
 #include "Framework/UI/GameObjectFactory.h"
+#include "Framework/UI/Gauge.h"
 #include "Framework/Utility.h"
 #include "Scenes/Play/Block.h"
 #include "Scenes/Play/BlockContactListener.h"
@@ -184,6 +185,15 @@ void PlayLayer::ResumeAfterPause() {
         manager->ChangeState(GameOverState::Instance());
         return;
     }
+    const int cakePhase = playEffects_ != nullptr ? playEffects_->GetCakePhase() : 0;
+    if (isCakeRunning_ && (cakePhase == 1 || cakePhase == 2)) {
+        // The cake event holds the clock: its last phase keeps all of it out of the game time,
+        // this pause included, and starts the play update and the bombs again. The clock stays
+        // as it stood at the press (a trip to the background in between is the event's too).
+        if (playState_ == PLAY_STATE_PLAYING) startTick_ = pausePressTick_ - pauseGameElapsed_;
+        GenerateBlocks();
+        return;
+    }
     // The game clock goes on from where it stood at the press: neither the slides nor the pause
     // nor a trip to the background in between count as game time.
     const unsigned now = Utility::GetTickCount();
@@ -340,6 +350,10 @@ void PlayLayer::RemovePlay() {
     cakePauseTick_ = 0;
     buffTick_ = comboTick_ = 0;
     buffLevel_ = 0;
+    // The buff gauges belong to the screen, their fills to the game.
+    for (Gauge* gauge : buffGauges_)
+        if (gauge != nullptr) gauge->Stop();
+    HideBuffGauges();
 
     if (enemyCache_ != nullptr) {
         enemyCache_->removeFromParentAndCleanup(true);
