@@ -300,13 +300,13 @@ TEST_F(CakePictureTest, TheBuffAndEachCakePhaseShowOnScreen) {
     RunToPhase(2);
     frames(40);  // the cake has risen, the stars burst
     Draw("cake_phase2");
-    EXPECT_GT(Distance(At(352, 320), centre), 30);      // "wow"
+    EXPECT_GT(Distance(At(352, 320), centre), 30);     // "wow"
     EXPECT_GT(Distance(At(300, 100), towerFoot), 30);  // the characters' backdrop
 
     RunToPhase(3);
     frames(20);
     Draw("cake_phase3");
-    EXPECT_GT(Distance(At(352, 20), bottom), 10);  // the cake glow
+    EXPECT_GT(Distance(At(352, 20), bottom), 10);                // the cake glow
     EXPECT_GT(Distance(At(badge.x, badge.y), badgeBefore), 30);  // the x32 badge
 }
 

@@ -8,6 +8,7 @@
 #include "Data/GameDataFile.h"
 #include "Data/Inventory.h"
 #include "Data/Item.h"
+#include "Data/MyInformation.h"
 #include "Framework/LayoutAnimationObject.h"
 #include "Framework/UI/Gauge.h"
 #include "Framework/Utility.h"
@@ -15,6 +16,7 @@
 #include "Scenes/Play/PlayEffects.h"
 #include "Scenes/Play/PlayEffectsBack.h"
 #include "engine/layout/LayoutAnimationManager.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
 #include "play/PlayLayerFixture.h"
@@ -234,8 +236,13 @@ TEST_F(ItemsTest, TheDoubleUpItemLastsTheFirstMinute) {
 
 TEST_F(ItemsTest, EquippedItemsSetTheFlagsOfTheGame) {
     Equip({ITEM_ASHIELD, ITEM_ECOMBO, ITEM_ARRPLUS, ITEM_HAPPYBOOSTER});
+    MyInformation* info = MyInformation::Instance();
+    long long shields = info->GetUseItem_Shield(), times = info->GetUseItem_Time();
     StartScreen();
     frames(1);
+    // Each equipped item counts as used once per game.
+    EXPECT_EQ(info->GetUseItem_Shield(), shields + 1);
+    EXPECT_EQ(info->GetUseItem_Time(), times);
     EXPECT_TRUE(Dump("play.items.attackShield").asBool());
     EXPECT_FALSE(Dump("play.items.doubleEffect").asBool());
     EXPECT_FALSE(Dump("play.items.physicsFree").asBool());
@@ -255,6 +262,45 @@ TEST_F(ItemsTest, EquippedItemsSetTheFlagsOfTheGame) {
     play_->SendBlockToEnemy(block);  // never dragged: thrown to the right
     EXPECT_TRUE(Icon(5, 2)->isVisible());
     EXPECT_FALSE(Icon(5, 1)->isVisible());
+}
+
+TEST_F(ItemsTest, TheComboCounterShowsUntilTheComboWindowCloses) {
+    Equip({ITEM_ECOMBO});
+    StartPlaying();
+    EndEarlyProtection();
+    DrainIcons();
+    engine::LabelBMFont* counter = play_->GetPlayEffects()->GetComboLabel();
+    Access::ComboCount(play_) = 2;
+    Access::ComboTick(play_) = Utility::GetTickCount();
+    play_->ShowComboEffect(2, engine::Vec2());
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(counter->getString(), "2C");
+    EXPECT_EQ(Queued(ITEM_ECOMBO), 1);  // the extended combo's icon at every combo
+    // The window lasts 5 s with the item; then the counter fades out.
+    frames(290);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_GT(Dump("play.comboTimeLeft").asDouble(), 0);
+    frames(30);
+    EXPECT_EQ(play_->GetComboCount(), 0);
+    EXPECT_FALSE(counter->isVisible());
+}
+
+TEST_F(ItemsTest, AnAnimalLeavingFlashesItsCutIn) {
+    StartPlaying();
+    PlayEffects* effects = play_->GetPlayEffects();
+    int left = Enemies()->GetEnemyColor(ENEMY_LEFT), right = Enemies()->GetEnemyColor(ENEMY_RIGHT);
+    Enemies()->AddHealthPoint(ENEMY_LEFT, 100 - Enemies()->GetHealthPoint(ENEMY_LEFT));
+    engine::Sprite* happy = effects->GetCutinSprite(left, false);
+    EXPECT_TRUE(happy->isVisible());
+    EXPECT_TRUE(happy->isFlipX());  // the left animal's cut-in faces the tower
+    EXPECT_FALSE(effects->GetCutinSprite(left, true)->isVisible());
+    Enemies()->AddHealthPoint(ENEMY_RIGHT, -Enemies()->GetHealthPoint(ENEMY_RIGHT));
+    engine::Sprite* angry = effects->GetCutinSprite(right, true);
+    EXPECT_TRUE(angry->isVisible());
+    EXPECT_FALSE(angry->isFlipX());
+    frames(28);  // both are gone as the animals are replaced
+    EXPECT_FALSE(happy->isVisible());
+    EXPECT_FALSE(angry->isVisible());
 }
 
 TEST_F(ItemsTest, QuestNoticesAndRewardsShowBehindTheTower) {
