@@ -112,14 +112,24 @@ TEST_F(RestartTest, RestartFromThePauseStartsAFreshGameAndKeepsTheItems) {
     EXPECT_EQ(old->GetBody(), nullptr);
     EXPECT_EQ(Slots(), (std::vector<int>{ITEM_ASHIELD, ITEM_ECOMBO, ITEM_NONE, ITEM_NONE}));
 
-    // The pop-up slides away over the new game, which then runs on to "go".
+    // The pop-up slides away over the new game, which then runs on to "go"; pause pressed
+    // meanwhile is refused and leaves the new game as it was.
     ASSERT_NE(play_->GetPauseLayer(), nullptr);
+    {
+        engine::LogCapture log;
+        TapNode(Named("pauseButton"));
+        EXPECT_TRUE(log.contains("pause is refused"));
+    }
+    EXPECT_EQ(State(), PlayState::Instance());
+    EXPECT_FALSE(play_->IsPauseShown());
     frames(30);
     EXPECT_EQ(play_->GetPauseLayer(), nullptr);
     EXPECT_EQ(play_->getChildByTag(102), nullptr);
     EXPECT_FALSE(Director()->isPaused());
     EXPECT_TRUE(
         RunUntil([&] { return play_->GetPlayState() == PlayLayer::PLAY_STATE_PLAYING; }, 600));
+    OpenPause();  // and pause works again
+    EXPECT_EQ(State(), PauseState::Instance());
 }
 
 TEST_F(RestartTest, RestartFromTheResultStartsAFreshGameAndLetsItRun) {

@@ -181,6 +181,8 @@ TEST_F(ResultTest, ALevelUpAndARecordShowLevelUpThenNewRecordThenTheMainMenu) {
     EXPECT_EQ(play_->GetPlayState(), PlayLayer::PLAY_STATE_REMOVED);
     EXPECT_EQ(Dump("play.bodies").asInt(), 3);
     EXPECT_EQ(Dump("play.blockNodes").asInt(), 0);
+    // With no game left, the pause button is off.
+    EXPECT_FALSE(static_cast<engine::MenuItem*>(Named("pauseButton"))->isEnabled());
 }
 
 TEST_F(ResultTest, TheNewRecordsSecondButtonLeavesForTheLeaderboard) {

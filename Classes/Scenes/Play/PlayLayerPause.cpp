@@ -40,6 +40,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/Transition.h"
+#include "engine/ui/MenuItem.h"
 
 namespace {
 
@@ -81,8 +82,13 @@ Json::Value LabelText(const engine::LabelBMFont* label) {
 // ---- pause ------------------------------------------------------------------------------------
 
 void PlayLayer::PushPause() {
-    if (isPauseShown_ || isResultShown_ || pauseLayer_ != nullptr || resultLayer_ != nullptr)
-        return;  // a pop-up is up already
+    if (pauseLayer_ != nullptr || resultLayer_ != nullptr) {
+        // The last pop-up still slides away over the next game (a restart): the press is
+        // refused, and the game it was made in goes on as it was.
+        engine::log("PlayLayer::PushPause: a pop-up is still up; pause is refused");
+        GameManager::Instance()->SetState(PlayState::Instance());
+        return;
+    }
     const unsigned now = Utility::GetTickCount();
     // The game clock as it stands at the press; play goes on from exactly there.
     pausePressTick_ = now;
@@ -296,6 +302,7 @@ void PlayLayer::TearDownWithoutMainMenu() {
     if (!staying) return;
     engine::log("PlayLayer: MainMenuLayer is not built yet; the game is torn down here");
     RemovePlay();
+    if (pauseButton_) pauseButton_->setEnabled(false);  // no game is left to pause
     QuestManager::Instance()->ClearQuestData();
     QuestManager::Instance()->SaveData();
 }
