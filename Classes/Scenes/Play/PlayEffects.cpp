@@ -1,6 +1,7 @@
 #include "Scenes/Play/PlayEffects.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "Framework/AnimationHelper.h"
 #include "Framework/GameManager.h"
@@ -139,10 +140,29 @@ enum CakeIndex {
     kCupcake1,
 };
 constexpr int kCupcakes = 4;
-// The first phase: every picture fades in over this long as it pops (seconds); the light and
-// the cake come in after the bands (seconds).
+
+// The first phase's pops: the picture, its delay (seconds) and its scale steps (seconds, scale)
+// after it has faded in. The bands come one after another, then the light and the cake, whose
+// pop ends the phase.
+struct PopStep {
+    float seconds;
+    float scale;
+};
+struct Pop {
+    int picture;
+    float delay;
+    std::vector<PopStep> steps;
+};
+const Pop kPhase1Pops[] = {
+    {kRed, 0.0f, {{0.12f, 1.2f}, {0.06f, 1.5f}}},
+    {kBlue, 0.27f, {{0.12f, 1.2f}}},
+    {kGreen, 0.63f, {{0.12f, 1.3f}, {0.06f, 1.55f}, {0.06f, 1.5f}}},
+    {kYellow, 1.06f, {{0.12f, 1.5f}, {0.06f, 1.6f}, {0.06f, 1.5f}}},
+    {kLight, 1.21f, {{0.12f, 1.3f}, {0.06f, 1.5f}}},
+    {kCake, 1.21f, {{0.12f, 1.3f}, {0.06f, 1.5f}}},
+};
+// The first phase: every picture fades in over this long as it pops (seconds).
 constexpr float kPopFade = 0.03f;
-constexpr float kCakeInDelay = 1.21f;
 // The second phase (seconds, scales, degrees, points): the bands fade out while the light turns
 // half a circle; the dim picture and the cake hold, then the cake fades and the third phase
 // starts; the stars burst 0.45 s apart; "wow" and the backdrop rise to y 320 and 100; the
@@ -179,11 +199,11 @@ engine::Vec2 CakePosition(const CakePicture& picture, engine::Size win) {
     return engine::Vec2(place(picture.x, win.width), place(picture.y, win.height));
 }
 
-FiniteTimeAction* PopSequence(float fade, std::initializer_list<std::pair<float, float>> steps) {
-    // A band, the light or the cake pops in: it fades in, then scales step by step.
-    std::vector<FiniteTimeAction*> actions{engine::FadeIn::create(fade)};
-    for (const auto& [seconds, scale] : steps)
-        actions.push_back(engine::ScaleTo::create(seconds, scale));
+FiniteTimeAction* PopSequence(const Pop& pop, float fade) {
+    std::vector<FiniteTimeAction*> actions{engine::DelayTime::create(pop.delay),
+                                           engine::FadeIn::create(fade)};
+    for (const PopStep& step : pop.steps)
+        actions.push_back(engine::ScaleTo::create(step.seconds, step.scale));
     return engine::Sequence::create(actions);
 }
 
@@ -448,23 +468,13 @@ void PlayEffects::runCakeEffect() {
     }
     cakeSprites_[kDim]->setOpacity(255);
 
-    // The bands pop in one after another, then the light and the cake.
-    cakeSprites_[kRed]->runAction(PopSequence(kPopFade, {{0.12f, 1.2f}, {0.06f, 1.5f}}));
-    cakeSprites_[kBlue]->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.27f), PopSequence(kPopFade, {{0.12f, 1.2f}})));
-    cakeSprites_[kGreen]->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.63f),
-        PopSequence(kPopFade, {{0.12f, 1.3f}, {0.06f, 1.55f}, {0.06f, 1.5f}})));
-    cakeSprites_[kYellow]->runAction(engine::Sequence::create(
-        engine::DelayTime::create(1.06f),
-        PopSequence(kPopFade, {{0.12f, 1.5f}, {0.06f, 1.6f}, {0.06f, 1.5f}})));
-    cakeSprites_[kLight]->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kCakeInDelay),
-                                 PopSequence(kPopFade, {{0.12f, 1.3f}, {0.06f, 1.5f}})));
-    cakeSprites_[kCake]->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kCakeInDelay),
-                                 PopSequence(kPopFade, {{0.12f, 1.3f}, {0.06f, 1.5f}}),
-                                 engine::CallFunc::create([this] { onCakeEvent(kCakeEvent1); })));
+    for (const Pop& pop : kPhase1Pops) {
+        FiniteTimeAction* action = PopSequence(pop, kPopFade);
+        if (pop.picture == kCake)
+            action = engine::Sequence::create(
+                action, engine::CallFunc::create([this] { onCakeEvent(kCakeEvent1); }));
+        cakeSprites_[pop.picture]->runAction(action);
+    }
 }
 
 void PlayEffects::closeCakeEvent() {
