@@ -436,6 +436,15 @@ private:
     void HideBuffGauges();
     void StartBuff(int level);
     void RemovePendingEntriesOf(Block* block);
+    // Merge helpers.
+    bool MatchesMerge(const BlockUpgradeInfo& info, Block* block) const;
+    bool GiveWayToLongerRun(BlockUpgradeInfo* info);
+    void ReleaseMerge(BlockUpgradeInfo* info);
+    void MergeRun(BlockUpgradeInfo* info);
+    void QueueMergeResults(const std::vector<Block*>& run, int level, int doubleUp,
+                           long long pointsPerBlock, int index, engine::Vec2 point, int z);
+    void FinishMerge(BlockUpgradeInfo* info);
+    void DumpMerges(Json::Value& out) const;
     void ClearPendingLists();
     void InstallHooks();
     void RegisterDumpSection();

@@ -146,5 +146,6 @@ Json::Value PlayLayer::DumpSection() const {
     out["blockNodes"] = blockNodes;
     out["popup"] = DumpPopups();
     DumpItems(out);
+    DumpMerges(out);
     return out;
 }
