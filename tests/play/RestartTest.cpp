@@ -80,6 +80,7 @@ protected:
         EXPECT_EQ(play_->GetPendingDestructions().size(), 0u);
         EXPECT_EQ(play_->GetPendingInsertions().size(), 0u);
         EXPECT_EQ(QuestManager::Instance()->GetNewQuestCount(), 0);
+        EXPECT_FALSE(play_->IsPhaseBlockWanted());
         // The tower is the new game's first fill; no other block or body is left.
         EXPECT_EQ(Dump("play.blockNodes").asInt(), static_cast<int>(Tower().size()));
         EXPECT_EQ(Dump("play.bodies").asInt(), static_cast<int>(Tower().size()) + 3);
@@ -96,6 +97,7 @@ protected:
         Access::ComboTotal(play_) = 7;
         Access::FullFeedCount(play_) = 3;
         Access::ComboCount(play_) = 2;
+        play_->SetPhaseBlockWanted(true);  // earned by this game, not by the next
         QuestManager::Instance()->AddNewQuestCount();
     }
 };

@@ -55,6 +55,9 @@ constexpr int kResultTag = 105;  // the result pop-up is removed by reference; t
 constexpr int kDarkLayerOpacity = 200;
 // How long a pop-up slides in or out (seconds).
 constexpr float kSlideSeconds = 0.3f;
+// The delay between a merge's blink and the tower's alignment that every game starts with
+// (seconds); a cancelled merge shortens it until the next merge.
+constexpr float kStartBlinkDelay = 0.5f;
 
 // The choices ResumeGame carries out once a pop-up has slid out.
 constexpr const char* kPauseResume = "pause_resume";
@@ -357,6 +360,13 @@ void PlayLayer::RemovePlay() {
     cakePauseTick_ = 0;
     buffTick_ = comboTick_ = 0;
     buffLevel_ = 0;
+    // What the game had asked of the next blocks, the merge search and the touch goes with it.
+    isCoinBlockWanted_ = isTimeBlockWanted_ = isPhaseBlockWanted_ = false;
+    isAIRunning_ = false;
+    savedComboCount_ = 0;
+    isTouchStart_ = false;
+    touchStartCounter_ = 0;
+    blinkDelay_ = kStartBlinkDelay;
     // The buff gauges belong to the screen, their fills to the game.
     for (Gauge* gauge : buffGauges_)
         if (gauge != nullptr) gauge->Stop();
