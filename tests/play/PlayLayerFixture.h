@@ -46,6 +46,12 @@ public:
     static int& CoinCount(PlayLayer* play) { return play->coinCount_; }
     static bool& IsBestScore(PlayLayer* play) { return play->isBestScore_; }
     static bool IsUpdatePlayScheduled(PlayLayer* play) { return play->isUpdatePlayScheduled_; }
+    // Merges.
+    static float& BlinkDelay(PlayLayer* play) { return play->blinkDelay_; }
+    static bool& IsDoubleUp(PlayLayer* play) { return play->isDoubleUp_; }
+    static bool IsCoinBlockWanted(PlayLayer* play) { return play->isCoinBlockWanted_; }
+    static bool IsTimeBlockWanted(PlayLayer* play) { return play->isTimeBlockWanted_; }
+    static int MergeCount(PlayLayer* play) { return play->mergeCount_; }
 };
 
 namespace play_test {
