@@ -5,6 +5,7 @@
 
 #include "Scenes/Play/ColorBlock.h"
 #include "Scenes/Play/EnemyTypes.h"
+#include "Scenes/Play/UpgradeBlock.h"
 #include "engine/core/Director.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -25,6 +26,9 @@ constexpr int kEndGoneFrames = 30;
 constexpr float kStickingOut = 20.0f;
 // The touch events the bot queues.
 enum TouchKind { kDown, kMove, kUp };
+// The white masks laid over a block while it blinks before a merge.
+constexpr const char* kMaskPictures[] = {"block_white_box.png", "block_white_doughnut.png",
+                                         "block_white_diamond.png"};
 
 // Calls `visit` for every visible node of the tree, parents first.
 template <typename Visit>
@@ -62,19 +66,44 @@ bool Preferred(const Autoplay::SeenBlock& a, const Autoplay::SeenBlock& b, float
 Autoplay::Autoplay(std::function<void(const std::string&)> say, int games)
     : say_(std::move(say)), games_(games < 1 ? 1 : games) {}
 
+namespace {
+
+// True when a white mask lies over `picture`: a sprite showing a mask frame beside it in its
+// block (blinking, it is sometimes hidden; the block still blinks).
+bool UnderMask(const engine::Sprite* picture) {
+    const engine::Node* block = picture->getParent();
+    if (block == nullptr) return false;
+    for (const engine::Node* child : block->getChildren()) {
+        auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+        if (sprite == nullptr || sprite == picture) continue;
+        for (const char* mask : kMaskPictures)
+            if (Shows(sprite, mask)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<Autoplay::SeenBlock> Autoplay::seeBlocks(engine::Node* scene) {
     engine::SpriteFrame* colours[kBlockColorCount];
     for (int c = 0; c < kBlockColorCount; ++c)
         colours[c] = Frame(ColorBlock::FrameName(static_cast<BlockColor>(c)));
+    engine::SpriteFrame* levels[kUpgradeLevelDiamond + 1] = {};
+    for (int level = kUpgradeLevelBronze; level <= kUpgradeLevelDiamond; ++level)
+        levels[level] = Frame(UpgradeBlock::FrameName(level));
     std::vector<SeenBlock> blocks;
     ForEachVisible(scene, [&](engine::Node* node) {
         auto* sprite = dynamic_cast<engine::Sprite*>(node);
         if (sprite == nullptr || sprite->getSpriteFrame() == nullptr) return;
-        for (int c = 0; c < kBlockColorCount; ++c) {
-            if (sprite->getSpriteFrame() != colours[c]) continue;
-            blocks.push_back(SeenBlock{c, WorldCentre(sprite)});
-            return;
-        }
+        SeenBlock seen;
+        for (int c = 0; c < kBlockColorCount; ++c)
+            if (sprite->getSpriteFrame() == colours[c]) seen.color = c;
+        for (int level = kUpgradeLevelBronze; level <= kUpgradeLevelDiamond; ++level)
+            if (sprite->getSpriteFrame() == levels[level]) seen.level = level;
+        if (seen.color < 0 && seen.level == 0) return;
+        seen.centre = WorldCentre(sprite);
+        seen.blinking = UnderMask(sprite);
+        blocks.push_back(seen);
     });
     return blocks;
 }
@@ -149,6 +178,16 @@ void Autoplay::look(engine::Node* scene) {
     std::vector<SeenBlock> blocks = seeBlocks(scene);
     for (const SeenBlock& block : blocks) {
         if (block.centre.y >= height) continue;  // still falling in from above
+        if (block.blinking) continue;            // about to merge: it cannot be picked
+        if (block.level > 0) {
+            // Both animals eat an upgraded block: it goes to the side it already leans to.
+            if (best != nullptr && best->level > 0 && !Preferred(block, *best, middle)) continue;
+            best = &block;
+            bool leftSide = block.centre.x < middle;
+            eater = (animals[0].centre.x < middle) == leftSide ? &animals[0] : &animals[1];
+            continue;
+        }
+        if (best != nullptr && best->level > 0) continue;  // upgraded blocks go first
         for (const SeenAnimal& animal : animals) {
             if (animal.kind != block.color) continue;
             if (best == nullptr || Preferred(block, *best, middle)) {
@@ -164,9 +203,11 @@ void Autoplay::look(engine::Node* scene) {
     touch(kDown, from_);
     ++drags_;
     char line[160];
+    const char* picture = best->level > 0
+                              ? UpgradeBlock::FrameName(best->level)
+                              : ColorBlock::FrameName(static_cast<BlockColor>(best->color));
     std::snprintf(line, sizeof line, "autoplay: drag %d: the %s block at (%.0f, %.0f) to the %s",
-                  drags_, ColorBlock::FrameName(static_cast<BlockColor>(best->color)), from_.x,
-                  from_.y, left ? "left" : "right");
+                  drags_, picture, from_.x, from_.y, left ? "left" : "right");
     say_(line);
     phase_ = Phase::Dragging;
     frame_ = 0;

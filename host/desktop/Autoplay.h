@@ -22,10 +22,12 @@ namespace desktop {
 /// director's touch queue, one finger, in frame pixels like a real touch.
 ///
 /// Each decision: find the two animals (by their sprite sheets) and the blocks (by their
-/// pictures); take the topmost block whose colour an animal eats, put the finger on it and drag
-/// it sideways towards that animal, then let go and wait for the throw and the next block. With
-/// no such block it waits. At a yes/no question it answers no. It notes the end picture; once
-/// that picture has faded the game is over.
+/// pictures); take an upgraded block (bronze to diamond: both animals eat them, and they start
+/// the buffs) if one is on screen, else the topmost block whose colour an animal eats; put the
+/// finger on it and drag it sideways towards that animal, then let go and wait for the throw and
+/// the next block. A block under a white mask blinks before a merge and cannot be picked: it is
+/// left alone. With no such block it waits. At a yes/no question it answers no. It notes the end
+/// picture; once that picture has faded the game is over.
 ///
 /// Several games in a row (`games` above 1): after a game the bot waits for the result pop-up,
 /// goes through the level-up and new-record pop-ups with their confirm buttons, presses the
@@ -36,8 +38,10 @@ class Autoplay {
 public:
     /// What the bot saw of one block.
     struct SeenBlock {
-        int color = -1;       ///< 0 blue .. 3 yellow for a plain or damaged block, else -1
-        engine::Vec2 centre;  ///< design points
+        int color = -1;         ///< 0 blue .. 3 yellow for a plain or damaged block, else -1
+        engine::Vec2 centre;    ///< design points
+        int level = 0;          ///< 1 bronze .. 4 diamond for an upgraded block, else 0
+        bool blinking = false;  ///< a white mask lies over it (it is about to merge)
     };
     /// What the bot saw of one animal.
     struct SeenAnimal {

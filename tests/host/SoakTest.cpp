@@ -19,6 +19,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Ref.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/BitmapFont.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "host/desktop/Autoplay.h"
@@ -125,6 +126,9 @@ protected:
 TEST_F(SoakTest, TwentyGamesOnOnePlayScreenLeaveNothingBehind) {
     desktop::Autoplay bot([](const std::string&) {}, kGames);
     StartScreen();
+    // The "-100" of a block fed to the other animal may first show many games in (its font and
+    // page load on first use, some 130 KiB): loaded up front, so that the games compare alike.
+    engine::BitmapFont::load("Fonts/point_num_m.fnt");
     std::vector<Sample> after;  // after[n]: measured once game n + 1 is over and the next began
     bool resultUp = false;
     int framesSinceRestart = -1;
