@@ -150,6 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         MergeCase{
             "FiveBlue", {B, B, B, B, B}, {0, 1, 2, 3, 4}, {{BLOCK_UPGRADE, 1, 0}}, 1, 500, 0, 0},
+        // The 8th colour block pays 25 coins; a run of 6 to 8 leaves two blocks, at its second
+        // and third blocks' places.
+        MergeCase{"EightBlueMakeTwoBronzeAndTwentyFiveCoins",
+                  {B, B, B, B, B, B, B, B},
+                  {0, 1, 2, 3, 4, 5, 6, 7},
+                  {{BLOCK_UPGRADE, 1, 1}, {BLOCK_UPGRADE, 1, 2}},
+                  2,
+                  2000,  // (50 x 8 - 150) for each of the eight blocks
+                  25,
+                  0},
         MergeCase{"ThreeBronzeMakeSilver",
                   {Bronze, Bronze, Bronze},
                   {0, 1, 2},
@@ -173,6 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   400,
                   0,
+                  0},
+        // Above gold it is always one diamond.
+        MergeCase{"SixGoldMakeOneDiamond",
+                  {Gold, Gold, Gold, Gold, Gold, Gold},
+                  {0, 1, 2, 3, 4, 5},
+                  {{BLOCK_UPGRADE, 4, 0}},
+                  1,
+                  1600,
+                  30,
                   0},
         MergeCase{"BronzeWithACoinBlockIsAColourMerge",
                   {Bronze, Coin, Bronze, Bronze},
