@@ -43,8 +43,8 @@ struct MergeCase {
     std::vector<Piece> tower;       // filled up to the tower's full size
     std::vector<int> destroyed;     // tower indices of the blocks that leave
     std::vector<Request> requests;  // in order
-    int anchor;        // the tower index whose centre the last request stands at; -1: none
-    long long points;  // the game score gained, the new blocks' included
+    int anchor;                     // the tower index whose centre the last request stands at
+    long long points;               // the game score gained, the new blocks' included
     int coins;
     float seconds;  // game time gained
     bool doubleUp = false;
@@ -85,11 +85,16 @@ TEST_P(MergeResultTest, TheRunLeavesAndItsResultsComeInItsPlace) {
         EXPECT_EQ(requests[i].code, c.requests[i].code);
         EXPECT_EQ(requests[i].towerIndex, c.requests[i].index);
     }
-    if (c.anchor >= 0) {
-        const Block* anchor = before[static_cast<size_t>(c.anchor)];
-        EXPECT_EQ(requests.back().position, Centre(anchor));
-        EXPECT_EQ(requests.back().zOrder, anchor->getZOrder());
+    // A block that comes back in place of one of the run stands where that block stood; the last
+    // request stands at the anchor.
+    for (size_t i = 0; i + 1 < requests.size(); ++i) {
+        const Block* replaced = before[static_cast<size_t>(requests[i].towerIndex)];
+        EXPECT_EQ(requests[i].position, Centre(replaced)) << i;
+        EXPECT_EQ(requests[i].zOrder, replaced->getZOrder()) << i;
     }
+    const Block* anchor = before[static_cast<size_t>(c.anchor)];
+    EXPECT_EQ(requests.back().position, Centre(anchor));
+    EXPECT_EQ(requests.back().zOrder, anchor->getZOrder());
 
     frames(1);  // the next play update destroys the run, then places the new blocks
     EXPECT_TRUE(play_->GetPendingDestructions().empty());
