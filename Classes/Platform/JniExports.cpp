@@ -8,13 +8,13 @@
 #include "AppDelegate.h"
 #include "Platform/NativeEntryPoints.h"
 #include "engine/platform/jni/JniApplication.h"
-#include "engine/platform/jni/JniHelper.h"
+#include "engine/platform/jni/JniSupport.h"
 
 namespace {
 
 /// A host string as UTF-8 (null gives "").
 std::string ConvertJString(JNIEnv* env, jstring text) {
-    return engine::JniHelper::toUtf8(env, text);
+    return engine::JniSupport::toUtf8(env, text);
 }
 
 }  // namespace

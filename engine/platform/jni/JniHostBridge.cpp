@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/host/HostBridge.h"
-#include "engine/platform/jni/JniHelper.h"
+#include "engine/platform/jni/JniSupport.h"
 
 namespace engine {
 
@@ -18,18 +18,18 @@ JniHostBridge* JniHostBridge::getInstance() {
 
 template <class Invoke>
 bool JniHostBridge::call(const char* method, const char* signature, Invoke invoke) {
-    JNIEnv* env = JniHelper::getEnv();
+    JNIEnv* env = JniSupport::getEnv();
     if (!env) return false;
-    jclass cls = JniHelper::findClass(env, HostBridge::kHostClass);
+    jclass cls = JniSupport::findClass(env, HostBridge::kHostClass);
     if (!cls) return false;
-    jmethodID id = JniHelper::getStaticMethod(env, cls, method, signature);
+    jmethodID id = JniSupport::getStaticMethod(env, cls, method, signature);
     if (!id) return false;
     if (env->PushLocalFrame(kLocalFrameCapacity) != 0) {
-        JniHelper::checkException(env, "PushLocalFrame");
+        JniSupport::checkException(env, "PushLocalFrame");
         return false;
     }
     bool answered = invoke(env, cls, id);
-    if (JniHelper::checkException(env, method)) answered = false;
+    if (JniSupport::checkException(env, method)) answered = false;
     env->PopLocalFrame(nullptr);
     return answered;
 }
@@ -42,7 +42,7 @@ bool JniHostBridge::callStaticString(const char* method, std::string* out) {
             log("JniHostBridge: %s answered null", method);
             return false;
         }
-        std::string text = JniHelper::toUtf8(env, answer);
+        std::string text = JniSupport::toUtf8(env, answer);
         if (out) *out = std::move(text);
         return true;
     });
@@ -85,8 +85,8 @@ bool JniHostBridge::callStaticVoidStringString(const char* method, const std::st
                                                const std::string& second) {
     return call(method, HostBridge::kSignatureVoidStringString,
                 [&](JNIEnv* env, jclass cls, jmethodID id) {
-                    jstring a = JniHelper::newString(env, first);
-                    jstring b = JniHelper::newString(env, second);
+                    jstring a = JniSupport::newString(env, first);
+                    jstring b = JniSupport::newString(env, second);
                     if (!a || !b) return false;
                     env->CallStaticVoidMethod(cls, id, a, b);
                     return true;

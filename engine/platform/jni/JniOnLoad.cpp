@@ -7,7 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/host/HostBridge.h"
 #include "engine/platform/jni/JniApplication.h"
-#include "engine/platform/jni/JniHelper.h"
+#include "engine/platform/jni/JniSupport.h"
 #include "engine/platform/jni/JniHostBridge.h"
 
 namespace {
@@ -28,10 +28,10 @@ __attribute__((weak)) Application* createApplication() {
 }  // namespace engine
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    engine::JniHelper::setJavaVM(vm);
-    JNIEnv* env = engine::JniHelper::getEnv();
+    engine::JniSupport::setJavaVM(vm);
+    JNIEnv* env = engine::JniSupport::getEnv();
     if (!env) return JNI_ERR;
-    if (!engine::JniHelper::findClass(env, engine::HostBridge::kHostClass)) {
+    if (!engine::JniSupport::findClass(env, engine::HostBridge::kHostClass)) {
         engine::log("JNI: the host class %s is missing; host calls report not found",
                     engine::HostBridge::kHostClass);
     }

@@ -18,7 +18,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/jni/JniApplication.h"
-#include "engine/platform/jni/JniHelper.h"
+#include "engine/platform/jni/JniSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -195,7 +195,7 @@ Java_com_qorun_tovaro_test_JvmHostTest_nativeObservations(JNIEnv* env, jclass) {
     env->DeleteLocalRef(stringClass);
     if (!result) return nullptr;
     for (size_t i = 0; i < lines.size(); ++i) {
-        jstring line = engine::JniHelper::newString(env, lines[i]);
+        jstring line = engine::JniSupport::newString(env, lines[i]);
         if (!line) return nullptr;
         env->SetObjectArrayElement(result, static_cast<jsize>(i), line);
         env->DeleteLocalRef(line);

@@ -1,4 +1,4 @@
-#include "engine/platform/jni/JniHelper.h"
+#include "engine/platform/jni/JniSupport.h"
 
 #include <pthread.h>
 
@@ -91,34 +91,34 @@ char32_t decodeUtf8(const std::string& text, size_t& i) {
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) {
+void JniSupport::setJavaVM(JavaVM* vm) {
     std::call_once(gDetachKeyOnce, [] { pthread_key_create(&gDetachKey, detachThread); });
     gVm.store(vm);
 }
 
-JavaVM* JniHelper::getJavaVM() {
+JavaVM* JniSupport::getJavaVM() {
     return gVm.load();
 }
 
-JNIEnv* JniHelper::getEnv() {
+JNIEnv* JniSupport::getEnv() {
     JavaVM* vm = gVm.load();
     if (!vm) return nullptr;
     void* env = nullptr;
     jint status = vm->GetEnv(&env, kJniVersion);
     if (status == JNI_OK) return static_cast<JNIEnv*>(env);
     if (status != JNI_EDETACHED) {
-        log("JniHelper: the JVM refused an environment (status %d)", static_cast<int>(status));
+        log("JniSupport: the JVM refused an environment (status %d)", static_cast<int>(status));
         return nullptr;
     }
     if (vm->AttachCurrentThread(&env, nullptr) != JNI_OK) {
-        log("JniHelper: could not attach this thread to the JVM");
+        log("JniSupport: could not attach this thread to the JVM");
         return nullptr;
     }
     pthread_setspecific(gDetachKey, env);  // any non-null value arms the destructor
     return static_cast<JNIEnv*>(env);
 }
 
-jclass JniHelper::findClass(JNIEnv* env, const char* name) {
+jclass JniSupport::findClass(JNIEnv* env, const char* name) {
     if (!env || !name) return nullptr;
     {
         std::lock_guard<std::mutex> lock(gClassesMutex);
@@ -142,7 +142,7 @@ jclass JniHelper::findClass(JNIEnv* env, const char* name) {
     return inserted.first->second;
 }
 
-jmethodID JniHelper::getStaticMethod(JNIEnv* env, jclass cls, const char* name,
+jmethodID JniSupport::getStaticMethod(JNIEnv* env, jclass cls, const char* name,
                                      const char* signature) {
     if (!env || !cls || !name || !signature) return nullptr;
     jmethodID method = env->GetStaticMethodID(cls, name, signature);
@@ -150,15 +150,15 @@ jmethodID JniHelper::getStaticMethod(JNIEnv* env, jclass cls, const char* name,
     return method;
 }
 
-bool JniHelper::checkException(JNIEnv* env, const char* context) {
+bool JniSupport::checkException(JNIEnv* env, const char* context) {
     if (!env || !env->ExceptionCheck()) return false;
-    log("JniHelper: Java exception in %s", context);
+    log("JniSupport: Java exception in %s", context);
     env->ExceptionDescribe();  // prints the stack trace to stderr and clears the exception
     env->ExceptionClear();
     return true;
 }
 
-std::string JniHelper::toUtf8(JNIEnv* env, jstring text) {
+std::string JniSupport::toUtf8(JNIEnv* env, jstring text) {
     if (!env || !text) return std::string();
     jsize length = env->GetStringLength(text);
     std::vector<jchar> units(static_cast<size_t>(length));
@@ -166,7 +166,7 @@ std::string JniHelper::toUtf8(JNIEnv* env, jstring text) {
     return utf16ToUtf8(units.data(), units.size());
 }
 
-jstring JniHelper::newString(JNIEnv* env, const std::string& text) {
+jstring JniSupport::newString(JNIEnv* env, const std::string& text) {
     if (!env) return nullptr;
     std::u16string units = utf8ToUtf16(text);
     static_assert(sizeof(jchar) == sizeof(char16_t), "jchar is a UTF-16 unit");
@@ -176,7 +176,7 @@ jstring JniHelper::newString(JNIEnv* env, const std::string& text) {
     return result;
 }
 
-std::string JniHelper::utf16ToUtf8(const jchar* text, size_t length) {
+std::string JniSupport::utf16ToUtf8(const jchar* text, size_t length) {
     std::string out;
     out.reserve(length * 3);
     for (size_t i = 0; i < length; ++i) {
@@ -193,7 +193,7 @@ std::string JniHelper::utf16ToUtf8(const jchar* text, size_t length) {
     return out;
 }
 
-std::u16string JniHelper::utf8ToUtf16(const std::string& text) {
+std::u16string JniSupport::utf8ToUtf16(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
     size_t i = 0;

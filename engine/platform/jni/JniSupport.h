@@ -9,7 +9,7 @@ namespace engine {
 /// The JVM side of the library: the virtual machine stored by `JNI_OnLoad`, the calling thread's
 /// environment, class and method lookup, and strings in both directions. Lookups that fail clear
 /// the pending exception and return null, so callers can take their defaults. Any thread.
-class JniHelper {
+class JniSupport {
 public:
     /// Stores the virtual machine that loaded the library.
     static void setJavaVM(JavaVM* vm);
