@@ -10,7 +10,6 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Transition.h"
 #include "engine/ui/MenuItem.h"
 
 namespace {
@@ -28,13 +27,6 @@ void Forget(MsgBox* box) {
     boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
 }
 
-// The scene the player sees: the incoming one while a transition runs.
-engine::Scene* VisibleScene() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
-        return transition->getInScene();
-    return scene;
-}
 
 }  // namespace
 
@@ -99,7 +91,7 @@ void MsgBox::onEnter() {
     Layer::onEnter();
     OpenBoxes().push_back(this);
     // Before the box has a layout of its own, so that only its own buttons stay live.
-    _SetDisableWithRunningScene(VisibleScene());
+    _SetDisableWithRunningScene(Touch::VisibleScene());
     if (!layoutLoaded_) {
         layoutLoaded_ = true;
         if (isDarkLayer_) {

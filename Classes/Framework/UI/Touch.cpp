@@ -1,10 +1,19 @@
 #include "Framework/UI/Touch.h"
 
+#include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Transition.h"
 #include "engine/ui/MenuItem.h"
 
 Touch::~Touch() = default;
+
+engine::Scene* Touch::VisibleScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
+        return transition->getInScene();
+    return scene;
+}
 
 void Touch::_SetDisableWithRunningScene(engine::Node* node) {
     if (node == nullptr) return;

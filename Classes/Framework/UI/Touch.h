@@ -9,6 +9,7 @@
 
 namespace engine {
 class Node;
+class Scene;
 }  // namespace engine
 
 /// The touch lock a modal pop-up mixes in: it switches off every enabled button and every
@@ -22,6 +23,9 @@ public:
     /// Switches off `node` and its descendants, depth first, the node before its children: an
     /// enabled menu item is disabled, a layer with touch on has its touch switched off.
     void _SetDisableWithRunningScene(engine::Node* node);
+    /// The scene the player sees, which a pop-up locks: the running scene, or the incoming one
+    /// while a transition runs.
+    static engine::Scene* VisibleScene();
     /// Gives every recorded object back its recorded state, then forgets the records.
     void RestoreDisable();
 

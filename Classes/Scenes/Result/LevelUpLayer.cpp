@@ -10,25 +10,16 @@
 #include "Scenes/Result/NewRecordLayer.h"
 #include "Scenes/Result/ResultLayer.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/layout/LayoutMemberBinding.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Transition.h"
 
 namespace {
 
 // The z-order of the new-record pop-up in the result pop-up: above its layout.
 constexpr int kChildPopupZOrder = 10;
 
-// The scene the player sees: the incoming one while a transition runs.
-engine::Scene* VisibleScene() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
-        return transition->getInScene();
-    return scene;
-}
 
 }  // namespace
 
@@ -41,7 +32,7 @@ LevelUpLayer::~LevelUpLayer() {
 void LevelUpLayer::onEnter() {
     Layer::onEnter();
     // Before the pop-up has a layout of its own, so that only its own button stays live.
-    _SetDisableWithRunningScene(VisibleScene());
+    _SetDisableWithRunningScene(Touch::VisibleScene());
     if (layoutLoaded_) return;
     layoutLoaded_ = true;
     LoadLayout(this);

@@ -8,23 +8,9 @@
 #include "Scenes/Play/PlayLayer.h"
 #include "Scenes/Result/ResultLayer.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/layout/LayoutMemberBinding.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Transition.h"
-
-namespace {
-
-// The scene the player sees: the incoming one while a transition runs.
-engine::Scene* VisibleScene() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
-        return transition->getInScene();
-    return scene;
-}
-
-}  // namespace
 
 NewRecordLayer::NewRecordLayer() = default;
 
@@ -35,7 +21,7 @@ NewRecordLayer::~NewRecordLayer() {
 void NewRecordLayer::onEnter() {
     Layer::onEnter();
     // Before the pop-up has a layout of its own, so that only its own buttons stay live.
-    _SetDisableWithRunningScene(VisibleScene());
+    _SetDisableWithRunningScene(Touch::VisibleScene());
     if (layoutLoaded_) return;
     layoutLoaded_ = true;
     LoadLayout(this);
