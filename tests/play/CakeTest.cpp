@@ -15,8 +15,8 @@
 #include "Scenes/Play/PlayEffects.h"
 #include "Scenes/Play/PlayEffectsBack.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Sprite.h"
+#include "support/ScenePicture.h"
 #include "play/PlayLayerFixture.h"
 
 namespace play_test {
@@ -240,38 +240,20 @@ class CakePictureTest : public CakeTest {
 protected:
     void SetUp() override {
         CakeTest::SetUp();
-        picture_ = engine::SdlRenderer::createOffscreen(static_cast<int>(kWidth),
-                                                        static_cast<int>(kHeight));
+        picture_ = std::make_unique<testing_support::ScenePicture>(static_cast<int>(kWidth),
+                                                                   static_cast<int>(kHeight));
     }
     void TearDown() override {
         CakeTest::TearDown();
         picture_.reset();
     }
-    /// Draws the running scene; saves it as `name`.png when asked to.
-    void Draw(const char* name) {
-        ASSERT_TRUE(picture_);
-        picture_->setViewTransform(view_->designToPixelsTransform());
-        picture_->beginFrame(Director()->getClearColor());
-        Director()->getRunningScene()->visit(picture_.get(), engine::DrawState());
-        picture_->endFrame();
-        ASSERT_TRUE(picture_->readPixels(&pixels_, &width_, &height_));
-        if (const char* dir = std::getenv("TOVARO_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(picture_->saveFramePng(std::string(dir) + "/" + name + ".png"));
-        }
-    }
-    /// The pixel at a design point of the last picture (y up).
-    engine::Color4B At(float x, float y) const {
-        size_t row = static_cast<size_t>(height_ - 1 - static_cast<int>(y));
-        size_t i = (row * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
-        return engine::Color4B(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]);
-    }
+    void Draw(const char* name) { ASSERT_TRUE(picture_->draw(*view_, name)); }
+    engine::Color4B At(float x, float y) const { return picture_->at(x, y); }
     static int Distance(engine::Color4B a, engine::Color4B b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
     }
 
-    std::unique_ptr<engine::SdlRenderer> picture_;
-    std::vector<uint8_t> pixels_;
-    int width_ = 0, height_ = 0;
+    std::unique_ptr<testing_support::ScenePicture> picture_;
 };
 
 TEST_F(CakePictureTest, TheBuffAndEachCakePhaseShowOnScreen) {

@@ -3,13 +3,12 @@
 // a merge giving way to the longer run about to form, and the blink drawn on the screen (a PNG
 // when TOVARO_SCREENSHOT_DIR names a folder).
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "Framework/Utility.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/render/SdlRenderer.h"
+#include "support/ScenePicture.h"
 #include "play/MergeFixture.h"
 
 namespace play_test {
@@ -537,34 +536,18 @@ class MergePictureTest : public MergeTest {
 protected:
     void SetUp() override {
         MergeTest::SetUp();
-        picture_ = engine::SdlRenderer::createOffscreen(static_cast<int>(kWidth),
-                                                        static_cast<int>(kHeight));
+        picture_ = std::make_unique<testing_support::ScenePicture>(static_cast<int>(kWidth),
+                                                                   static_cast<int>(kHeight));
     }
     void TearDown() override {
         MergeTest::TearDown();
         picture_.reset();
     }
-    void Draw(const char* name) {
-        ASSERT_TRUE(picture_);
-        picture_->setViewTransform(view_->designToPixelsTransform());
-        picture_->beginFrame(Director()->getClearColor());
-        Director()->getRunningScene()->visit(picture_.get(), engine::DrawState());
-        picture_->endFrame();
-        ASSERT_TRUE(picture_->readPixels(&pixels_, &width_, &height_));
-        if (const char* dir = std::getenv("TOVARO_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(picture_->saveFramePng(std::string(dir) + "/" + name + ".png"));
-        }
-    }
-    engine::Color4B At(engine::Vec2 p) const {
-        size_t row = static_cast<size_t>(height_ - 1 - static_cast<int>(p.y));
-        size_t i = (row * static_cast<size_t>(width_) + static_cast<size_t>(p.x)) * 4;
-        return engine::Color4B(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]);
-    }
+    void Draw(const char* name) { ASSERT_TRUE(picture_->draw(*view_, name)); }
+    engine::Color4B At(engine::Vec2 p) const { return picture_->at(p); }
     static int Brightness(engine::Color4B c) { return c.r + c.g + c.b; }
 
-    std::unique_ptr<engine::SdlRenderer> picture_;
-    std::vector<uint8_t> pixels_;
-    int width_ = 0, height_ = 0;
+    std::unique_ptr<testing_support::ScenePicture> picture_;
 };
 
 TEST_F(MergePictureTest, ABlinkingMergeShowsItsWhiteMasks) {
