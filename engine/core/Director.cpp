@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionManager.h"
+#include "engine/core/EngineThread.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -28,7 +29,9 @@ Director* Director::getInstance() {
     return gDirector;
 }
 
-Director* Director::existingInstance() { return gDirector; }
+Director* Director::existingInstance() {
+    return gDirector;
+}
 
 void Director::destroyInstance() {
     if (!gDirector) return;
@@ -37,6 +40,9 @@ void Director::destroyInstance() {
     Director* d = gDirector;
     delete d;
     gDirector = nullptr;
+    // No frame will run what still waits; a later director must not run it either.
+    if (size_t dropped = EngineThread::discardPending())
+        log("Director: %zu piece(s) of engine-thread work dropped at shutdown", dropped);
 }
 
 Director::Director()
@@ -44,6 +50,7 @@ Director::Director()
       actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
       keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {
+    EngineThread::adoptCurrentThread();
     ActionManager* actions = actionManager_.get();
     actionHook_ = scheduler_->addPostUpdateHook([actions](float dt) { actions->update(dt); });
 }
@@ -58,11 +65,17 @@ Director::~Director() {
 
 // ---- view --------------------------------------------------------------------------------------
 
-void Director::setOpenGLView(View* view) { view_ = view; }
+void Director::setOpenGLView(View* view) {
+    view_ = view;
+}
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(); }
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size();
+}
 
-Size Director::getWinSizeInPixels() const { return view_ ? view_->getFrameSize() : Size(); }
+Size Director::getWinSizeInPixels() const {
+    return view_ ? view_->getFrameSize() : Size();
+}
 
 Vec2 Director::convertToGL(const Vec2& pixelPoint) const {
     if (!view_) return pixelPoint;
@@ -101,7 +114,9 @@ void Director::replaceScene(Scene* scene) {
     next_ = scene;
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
 void Director::resume() {
     if (!paused_) return;
@@ -110,7 +125,9 @@ void Director::resume() {
     lastFrameTime_ = -1;
 }
 
-void Director::end() { endRequested_ = true; }
+void Director::end() {
+    endRequested_ = true;
+}
 
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(next_);
@@ -185,6 +202,8 @@ void Director::mainLoop() {
         return;
     }
     deltaTime_ = computeDeltaTime();
+    EngineThread::adoptCurrentThread();
+    EngineThread::runPending();
     dispatchQueuedInput();
     if (!paused_) scheduler_->update(deltaTime_);
     applySceneChange(deltaTime_);
@@ -224,11 +243,21 @@ void Director::queue(InputEvent::Kind kind, int id, float x, float y) {
     inputQueue_.push_back({kind, id, x, y});
 }
 
-void Director::queueTouchBegin(int id, float x, float y) { queue(InputEvent::Kind::Begin, id, x, y); }
-void Director::queueTouchMove(int id, float x, float y) { queue(InputEvent::Kind::Move, id, x, y); }
-void Director::queueTouchEnd(int id, float x, float y) { queue(InputEvent::Kind::End, id, x, y); }
-void Director::queueTouchCancel(int id, float x, float y) { queue(InputEvent::Kind::Cancel, id, x, y); }
-void Director::queueBackKey() { queue(InputEvent::Kind::Back, 0, 0, 0); }
+void Director::queueTouchBegin(int id, float x, float y) {
+    queue(InputEvent::Kind::Begin, id, x, y);
+}
+void Director::queueTouchMove(int id, float x, float y) {
+    queue(InputEvent::Kind::Move, id, x, y);
+}
+void Director::queueTouchEnd(int id, float x, float y) {
+    queue(InputEvent::Kind::End, id, x, y);
+}
+void Director::queueTouchCancel(int id, float x, float y) {
+    queue(InputEvent::Kind::Cancel, id, x, y);
+}
+void Director::queueBackKey() {
+    queue(InputEvent::Kind::Back, 0, 0, 0);
+}
 
 void Director::dispatchQueuedInput() {
     std::vector<InputEvent> events;
@@ -274,11 +303,14 @@ void Director::dispatchTouch(const InputEvent& e) {
             RefPtr<Touch> touch = it->second;
             touches_.erase(it);
             touch->moveTo(design, pixel);
-            if (e.kind == InputEvent::Kind::End) touchDispatcher_->touchesEnded({touch.get()});
-            else touchDispatcher_->touchesCancelled({touch.get()});
+            if (e.kind == InputEvent::Kind::End)
+                touchDispatcher_->touchesEnded({touch.get()});
+            else
+                touchDispatcher_->touchesCancelled({touch.get()});
             break;
         }
-        case InputEvent::Kind::Back: break;
+        case InputEvent::Kind::Back:
+            break;
     }
 }
 

@@ -27,7 +27,8 @@ class View;
 /// queue, which hosts may fill from any thread.
 ///
 /// One frame (`mainLoop`), in order:
-///   1. queued touch and key events are dispatched (also while paused);
+///   1. work posted to the engine thread runs (`EngineThread`), then queued touch and key
+///      events are dispatched (both also while paused);
 ///   2. unless paused, the scheduler ticks with the frame interval: updates, timers, actions;
 ///   3. a pending scene replacement or a transition step is applied;
 ///   4. the running scene is drawn into the renderer, if there is one;
