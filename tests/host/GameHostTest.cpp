@@ -19,7 +19,7 @@
 #include "host/desktop/GameHost.h"
 #include "host/desktop/HostEvents.h"
 #include "host/desktop/Scenario.h"
-#include "resources/RecordingRenderer.h"
+#include "support/RecordingRenderer.h"
 
 namespace {
 

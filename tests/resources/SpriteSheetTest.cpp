@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingRenderer.h"
-#include "ResourceFixtures.h"
+#include "support/RecordingRenderer.h"
+#include "support/ResourceFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -116,15 +116,15 @@ TEST_F(SpriteSheetTest, TrimmedFrameSitsAtItsOffsetAndDrawsWithPositionFlipOpaci
 
     sprite->setFlipX(true);  // mirrored within the content: 20 - 7 - 10 = 3 from the left
     renderer_.drawFrame(sprite);
-    const auto& flipped = renderer_.batches[0].vertices;
+    const auto& flipped = renderer_.batches()[0].vertices;
     expectNear(flipped[0].position, Vec2(93, 92));
     expectNear(flipped[0].texCoord, Vec2(50 / 64.0f, 10 / 32.0f));  // left edge shows the right
     expectNear(flipped[1].texCoord, Vec2(40 / 64.0f, 10 / 32.0f));
 
     sprite->setFlipY(true);
     renderer_.drawFrame(sprite);
-    expectNear(renderer_.batches[0].vertices[0].position, Vec2(93, 98));
-    expectNear(renderer_.batches[0].vertices[0].texCoord, Vec2(50 / 64.0f, 0));
+    expectNear(renderer_.batches()[0].vertices[0].position, Vec2(93, 98));
+    expectNear(renderer_.batches()[0].vertices[0].texCoord, Vec2(50 / 64.0f, 0));
 }
 
 TEST_F(SpriteSheetTest, MissingFramesAndSheetsAreLoggedAndLeaveEmptyResults) {

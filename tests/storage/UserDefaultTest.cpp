@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "StorageFixtures.h"
+#include "support/StorageFixtures.h"
 
 using namespace engine;
 
 namespace {
 
-using UserDefaultTest = storage_test::StorageTest;
+using UserDefaultTest = testing_support::StorageTest;
 
 TEST_F(UserDefaultTest, ValuesSurviveARestart) {
     UserDefault* store = UserDefault::getInstance();

@@ -7,7 +7,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "ui/RecordingRenderer.h"
-#include "ui/UiFixture.h"
+#include "support/RecordingRenderer.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 

@@ -7,8 +7,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
-#include "ui/RecordingRenderer.h"
-#include "ui/UiFixture.h"
+#include "support/RecordingRenderer.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/TableView.h"
-#include "ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "RecordingRenderer.h"
-#include "ResourceFixtures.h"
+#include "support/RecordingRenderer.h"
+#include "support/ResourceFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
@@ -88,7 +88,7 @@ TEST_F(LabelTest, BitmapLabelBreaksWrapsAndAlignsLinesAcrossPages) {
     EXPECT_EQ(label->getGlyphQuadCount(), 4u);
     renderer_.drawFrame(label);
     // Right-aligned in 25: the line starts at 5, "A" at 5 + 1; centre anchor: x - 12.5.
-    EXPECT_EQ(renderer_.batches[0].vertices[0].position.x, -12.5f + 6);
+    EXPECT_EQ(renderer_.batches()[0].vertices[0].position.x, -12.5f + 6);
 }
 
 TEST_F(LabelTest, BitmapLabelWithMissingFontOrGlyphLogsAndGoesOn) {

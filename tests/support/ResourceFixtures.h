@@ -1,11 +1,8 @@
 #pragma once
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +14,7 @@
 #include "engine/resources/BitmapFont.h"
 #include "engine/resources/FontTable.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureCache.h"
 #include "support/EngineFixture.h"
 
@@ -50,32 +48,17 @@ inline void writeText(const std::string& path, const std::string& text) {
 }
 
 /// Writes a `w` x `h` PNG (or JPEG when `jpeg`) whose pixel (x, y from the top) is `color(x, y)`.
-inline bool writeImage(const std::string& path, int w, int h,
-                       const std::function<engine::Color4B(int x, int y)>& color,
-                       bool jpeg = false) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            engine::Color4B c = color(x, y);
-            row[x * 4 + 0] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = c.a;
-        }
-    }
-    int rc = jpeg ? IMG_SaveJPG(s, path.c_str(), 95) : IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    return rc == 0;
-}
+bool writeImage(const std::string& path, int w, int h,
+                const std::function<engine::Color4B(int x, int y)>& color, bool jpeg = false);
 
 inline bool writeSolidImage(const std::string& path, int w, int h,
                             engine::Color4B c = {255, 255, 255, 255}, bool jpeg = false) {
     return writeImage(
         path, w, h, [c](int, int) { return c; }, jpeg);
 }
+
+/// A `w` x `h` texture of opaque white pixels (autoreleased).
+engine::Texture2D* blankTexture(int w, int h);
 
 /// An engine test that also empties the resource caches after each test.
 class ResourceTest : public EngineTest {

@@ -5,8 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ParticleSystem.h"
-#include "ui/RecordingRenderer.h"
-#include "ui/UiFixture.h"
+#include "support/RecordingRenderer.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingRenderer.h"
-#include "ResourceFixtures.h"
+#include "support/RecordingRenderer.h"
+#include "support/ResourceFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"

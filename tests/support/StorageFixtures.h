@@ -12,7 +12,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
-namespace storage_test {
+namespace testing_support {
 
 /// A data directory of its own for each test, set as the writable path and removed afterwards.
 class StorageTest : public ::testing::Test {
@@ -46,4 +46,4 @@ protected:
     std::string dir_;
 };
 
-}  // namespace storage_test
+}  // namespace testing_support

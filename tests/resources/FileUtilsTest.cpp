@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "StorageFixtures.h"
+#include "support/StorageFixtures.h"
 
 using namespace engine;
 
 namespace {
 
-using FileUtilsTest = storage_test::StorageTest;
+using FileUtilsTest = testing_support::StorageTest;
 
 /// Sets or clears an environment variable for one scope.
 class ScopedEnv {
