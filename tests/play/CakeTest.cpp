@@ -16,8 +16,8 @@
 #include "Scenes/Play/PlayEffectsBack.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/scene/Sprite.h"
-#include "support/ScenePicture.h"
 #include "play/PlayLayerFixture.h"
+#include "support/ScenePicture.h"
 
 namespace play_test {
 namespace {
@@ -45,7 +45,7 @@ protected:
         }
         return n;
     }
-    unsigned Elapsed() { return Utility::GetTickCount() - Access::StartTick(play_); }
+    unsigned Elapsed() { return ElapsedNow(); }
     /// The audio calls of `method` with their loop flags, oldest first.
     std::vector<engine::AudioCall> AudioCalls(const std::string& method) {
         std::vector<engine::AudioCall> calls;
@@ -206,15 +206,15 @@ TEST_F(CakeTest, ADiamondFedWhileTheX32GaugeShowsMakesTheNextCakeBuffX64) {
 TEST_F(CakeTest, ARunningComboGoesOnAfterTheEvent) {
     StartPlaying();
     Access::ComboCount(play_) = 3;
-    Access::ComboTick(play_) = Utility::GetTickCount();
+    Clock().OpenComboWindow(Utility::GetTickCount());
     frames(1);
     Feed(4);
     RunToPhase(3);
     unsigned now = Utility::GetTickCount();
     EXPECT_EQ(play_->GetComboCount(), 3);
-    EXPECT_NEAR(static_cast<double>(Access::ComboTick(play_)), now, 17);
+    EXPECT_NEAR(static_cast<double>(Clock().GetComboTick()), now, 17);
     frames(1);
-    EXPECT_NEAR(play_->GetComboTimeLeft(), 400, 4);
+    EXPECT_NEAR(static_cast<double>(Clock().GetComboMsLeft()), 4000, 40);
 }
 
 // The end of a game during the cake buff stops it without putting the play music back over the
@@ -225,7 +225,7 @@ TEST_F(CakeTest, AGameEndingDuringTheCakeBuffKeepsTheResultMusic) {
     RunToPhase(3);
     frames(10);
     GameManager::Instance()->GetGameDataFile()->GetGameData()->SetTopaz(0);
-    Access::GameTime(play_) = static_cast<float>(Elapsed()) / 1000;
+    LeaveTimeMs(0);
     ASSERT_TRUE(
         RunUntil([&] { return play_->GetPlayState() == PlayLayer::PLAY_STATE_ENDED; }, 120));
     EXPECT_NE(LastMusic().name.find("bgm_result.mp3"), std::string::npos);

@@ -62,7 +62,7 @@ TEST_F(EnemyPlayTest, AngerAndAttacksPushTheAnimalsColourOnceTwentySecondsHavePa
         {ENEMY_LEFT, ENEMY_ANGRY, 40, 0.4f, 0.2f},    {ENEMY_RIGHT, ENEMY_ANGRY, 0, 0.1f, 0.05f},
         {ENEMY_LEFT, ENEMY_ATTACK, -10, 0.9f, 0.45f}, {ENEMY_LEFT, ENEMY_EAT, 40, 0, 0},
     };
-    Access::PlayTimeMark(play_) = 20000;
+    Clock().SetPlayTimeMark(20000);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " " << c.action << " " << c.satiety);
         PaintTower({0, 7});
@@ -94,10 +94,10 @@ TEST_F(EnemyPlayTest, PushesWaitTwentySecondsAndNeverComeThroughTheShield) {
         SCOPED_TRACE(c.name);
         if (c.late) {
             // Through the end of the early protection (15 s), then past 20 s.
-            SkipPlayTime(15200 - (Utility::GetTickCount() - Access::StartTick(play_)));
-            ASSERT_TRUE(RunUntil([&] { return play_->GetPlayTimeMark() >= 15000; }, 90));
+            SkipPlayTime(15200 - ElapsedNow());
+            ASSERT_TRUE(RunUntil([&] { return Clock().GetPlayTimeMark() >= 15000; }, 90));
             SkipPlayTime(5000);
-            ASSERT_TRUE(RunUntil([&] { return play_->GetPlayTimeMark() >= 20000; }, 90));
+            ASSERT_TRUE(RunUntil([&] { return Clock().GetPlayTimeMark() >= 20000; }, 90));
             EXPECT_FALSE(play_->IsAttackShield_t());  // the early protection is over
         }
         Access::IsAttackShield(play_) = c.shield;

@@ -50,7 +50,7 @@ class ChancesTest : public PlayTest {
 protected:
     // The share of each block type over many draws at the play-time mark `ms`.
     std::vector<int> Draw(unsigned ms, int draws) {
-        Access::PlayTimeMark(play_) = ms;
+        Clock().SetPlayTimeMark(ms);
         std::vector<int> counts(5, 0);
         for (int i = 0; i < draws; ++i) {
             PlayLayer::BlockAddInfo info = play_->GetCreateBlockProbability();

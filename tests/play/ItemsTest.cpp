@@ -52,7 +52,7 @@ protected:
     }
     /// Runs play updates until the early protection is over (15 s of play).
     void EndEarlyProtection() {
-        SkipPlayTime(15100 - (Utility::GetTickCount() - Access::StartTick(play_)));
+        SkipPlayTime(15100 - ElapsedNow());
         ASSERT_TRUE(RunUntil([&] { return !play_->GetEarlyProtection(2); }, 120));
     }
     /// Runs until the icon queue is empty and its counter has run out.
@@ -210,7 +210,7 @@ TEST_F(ItemsTest, TheTimeItemMakesTheClockTwoMinutesAtGo) {
     ASSERT_TRUE(
         RunUntil([&] { return play_->GetPlayState() == PlayLayer::PLAY_STATE_PLAYING; }, 60));
     EXPECT_EQ(Dump("play.labels.time").asString(), "02:00.00");
-    EXPECT_FLOAT_EQ(play_->GetGameTime(), 120);
+    EXPECT_EQ(Clock().GetTimeLimitMs(), 120000);
     EXPECT_EQ(Queued(ITEM_TIME30), 1);
     frames(1);
     EXPECT_EQ(Dump("play.labels.time").asString().substr(0, 5), "01:59");
@@ -271,7 +271,7 @@ TEST_F(ItemsTest, TheComboCounterShowsUntilTheComboWindowCloses) {
     DrainIcons();
     engine::LabelBMFont* counter = play_->GetPlayEffects()->GetComboLabel();
     Access::ComboCount(play_) = 2;
-    Access::ComboTick(play_) = Utility::GetTickCount();
+    Clock().OpenComboWindow(Utility::GetTickCount());
     play_->ShowComboEffect(2, engine::Vec2());
     EXPECT_TRUE(counter->isVisible());
     EXPECT_EQ(counter->getString(), "2C");
@@ -343,8 +343,7 @@ TEST_F(ItemsTest, TheTimeOutRaisesTheVolcano) {
     EXPECT_FLOAT_EQ(volcano->getPositionY(), kHeight / 2);
     Feed(1);  // a buff's gauge is showing
     Data()->SetTopaz(0);
-    float elapsed = static_cast<float>(Utility::GetTickCount() - Access::StartTick(play_));
-    Access::GameTime(play_) = elapsed / 1000;
+    LeaveTimeMs(0);
     frames(2);
     EXPECT_TRUE(volcano->isVisible());
     EXPECT_EQ(volcano->GetAnimationManager()->getRunningTimelineName(), "volcano");

@@ -8,8 +8,8 @@
 
 #include "Framework/Utility.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "support/ScenePicture.h"
 #include "play/MergeFixture.h"
+#include "support/ScenePicture.h"
 
 namespace play_test {
 namespace {
@@ -63,7 +63,7 @@ TEST_P(MergeResultTest, TheRunLeavesAndItsResultsComeInItsPlace) {
     const std::vector<Block*> before = Tower();
     const long long score = play_->GetGameScore();
     const long long coins = play_->GetCoin();
-    const float time = play_->GetGameTime();
+    const int time = Clock().GetTimeLimitMs();
 
     ASSERT_TRUE(RunUntilMerged());
     ASSERT_TRUE(play_->GetPendingMerges().empty());
@@ -100,7 +100,7 @@ TEST_P(MergeResultTest, TheRunLeavesAndItsResultsComeInItsPlace) {
     EXPECT_TRUE(play_->GetPendingInsertions().empty());
     EXPECT_EQ(play_->GetGameScore() - score, c.points);
     EXPECT_EQ(play_->GetCoin() - coins, c.coins);
-    EXPECT_FLOAT_EQ(play_->GetGameTime() - time, c.seconds);
+    EXPECT_EQ(Clock().GetTimeLimitMs() - time, static_cast<int>(c.seconds * 1000));
     // Every block that did not leave is still in the tower, and the new ones have joined it.
     for (size_t i = 0; i < before.size(); ++i) {
         if (std::find(c.destroyed.begin(), c.destroyed.end(), static_cast<int>(i)) ==
@@ -374,8 +374,10 @@ TEST_P(MergeComboTest, AMergeInTheComboWindowCountsTheNextCombo) {
     StartPlaying();
     Paint({B, B, B});
     Access::ComboCount(play_) = c.combo;
-    Access::ComboTick(play_) =
-        c.lastMergeAgo == 0 ? 0 : Utility::GetTickCount() - static_cast<unsigned>(c.lastMergeAgo);
+    if (c.lastMergeAgo == 0)
+        Clock().CloseComboWindow();
+    else
+        Clock().OpenComboWindow(Utility::GetTickCount() - static_cast<unsigned>(c.lastMergeAgo));
     const long long score = play_->GetGameScore();
     const int total = Access::ComboTotal(play_);
     Silent()->clearCalls();
@@ -388,7 +390,7 @@ TEST_P(MergeComboTest, AMergeInTheComboWindowCountsTheNextCombo) {
         EXPECT_TRUE(Played(Calls("playEffect"), c.sound));
     }
     EXPECT_EQ(Access::IsTimeBlockWanted(play_), c.timeBlock);
-    EXPECT_EQ(Access::ComboTick(play_), Utility::GetTickCount());  // the window starts again
+    EXPECT_EQ(Clock().GetComboTick(), Utility::GetTickCount());  // the window starts again
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,8 +14,8 @@ namespace {
 
 using Access = PlayLayerTestAccess;
 
-// One frame of the timer in hundredths of a second.
-constexpr float kFrameHundredths = 100.0f / 60.0f;
+// One frame of the timer (ms).
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 class PauseTest : public PlayTest {
 protected:
@@ -65,10 +65,10 @@ TEST_F(PauseTest, ThePopUpSlidesInOverTheDarkLayerAndHoldsTheGameStill) {
     EXPECT_EQ(Dump("play.popup.top").asString(), "PauseLayer");
 
     // The game under the pop-up neither runs nor takes touches: a drag on a block starts nothing.
-    const float timeLeft = play_->GetTimeLeft();
+    const long long timeLeft = Clock().GetMsLeft();
     Drag(Centre(Tower()[3]), Centre(Tower()[3]) + engine::Vec2(-200, 0), 5);
     frames(30);
-    EXPECT_EQ(play_->GetTimeLeft(), timeLeft);
+    EXPECT_EQ(Clock().GetMsLeft(), timeLeft);
     EXPECT_EQ(play_->GetMouseJoint(), nullptr);
     EXPECT_EQ(Tower().size(), 14u);
 }
@@ -84,7 +84,7 @@ TEST_F(PauseTest, ResumeAfterAnyPauseLeavesTheTimeOfThePress) {
         SkipPlayTime(20000);
         frames(10);
         TapNode(Named("pauseButton"));
-        const float before = play_->GetTimeLeft();  // as of the last timer run before the press
+        const long long before = Clock().GetMsLeft();  // as of the last timer run before the press
         ASSERT_TRUE(RunUntil([&] { return Director()->isPaused(); }, 60));
         engine::Clock::advance(seconds / 2);
         // Going to the background and back, as the application delegate does it.
@@ -93,7 +93,7 @@ TEST_F(PauseTest, ResumeAfterAnyPauseLeavesTheTimeOfThePress) {
         engine::Clock::advance(seconds / 2);
         hooks.addStartTickCount(Utility::GetTickCount() - hooks.getPauseTickCount());
         frames(5);
-        EXPECT_EQ(play_->GetTimeLeft(), before);  // nothing runs under the pop-up
+        EXPECT_EQ(Clock().GetMsLeft(), before);  // nothing runs under the pop-up
 
         TapNode(Named("pauseResume"));
         ASSERT_TRUE(RunUntil([&] { return play_->GetPauseLayer() == nullptr; }, 60));
@@ -102,7 +102,7 @@ TEST_F(PauseTest, ResumeAfterAnyPauseLeavesTheTimeOfThePress) {
         EXPECT_EQ(play_->getChildByTag(102), nullptr);  // the dark layer went with the pop-up
         EXPECT_EQ(Silent()->getMusicState(), engine::MusicState::Playing);
         frames(1);
-        EXPECT_NEAR(play_->GetTimeLeft(), before - 2 * kFrameHundredths, 0.2f);
+        EXPECT_NEAR(static_cast<double>(Clock().GetMsLeft()), before - 2 * kFrameMs, 2.0);
         Director()->replaceScene(engine::Scene::create());
         frames(2);
     }
@@ -117,8 +117,11 @@ TEST_F(PauseTest, ResumingWithAComboRunningRestartsTheComboWindow) {
         SCOPED_TRACE(c.combo);
         StartPlaying();
         Access::ComboCount(play_) = c.combo;
-        Access::ComboTick(play_) = c.combo > 0 ? Utility::GetTickCount() - 3000 : 0;
-        const unsigned comboTick = Access::ComboTick(play_);
+        if (c.combo > 0)
+            Clock().OpenComboWindow(Utility::GetTickCount() - 3000);
+        else
+            Clock().CloseComboWindow();
+        const unsigned comboTick = Clock().GetComboTick();
         Pause();
         engine::Clock::advance(30);
         const unsigned pressed = Utility::GetTickCount();
@@ -126,9 +129,9 @@ TEST_F(PauseTest, ResumingWithAComboRunningRestartsTheComboWindow) {
         // The window restarts at the press of resume: the frame the finger lifts, two frames on
         // from the tap's start.
         if (c.restarts) {
-            EXPECT_NEAR(static_cast<double>(Access::ComboTick(play_)), pressed + 2000.0 / 60, 1.0);
+            EXPECT_NEAR(static_cast<double>(Clock().GetComboTick()), pressed + 2000.0 / 60, 1.0);
         } else {
-            EXPECT_EQ(Access::ComboTick(play_), comboTick);
+            EXPECT_EQ(Clock().GetComboTick(), comboTick);
         }
         frames(30);
         Director()->replaceScene(engine::Scene::create());
@@ -140,7 +143,7 @@ TEST_F(PauseTest, APauseDuringTheCakeEventLeavesTheClockToTheEvent) {
     StartPlaying();
     SkipPlayTime(20000);
     frames(10);
-    const float before = play_->GetTimeLeft();
+    const long long before = Clock().GetMsLeft();
     play_->PlayLastUpgradeAnimation();  // a diamond was fed: the event holds the clock
     frames(30);
     Pause();
@@ -153,7 +156,7 @@ TEST_F(PauseTest, APauseDuringTheCakeEventLeavesTheClockToTheEvent) {
     // inside it took game time: the next timer run is one frame on from the last one before.
     ASSERT_TRUE(RunUntil([&] { return Access::IsUpdatePlayScheduled(play_); }, 600));
     frames(1);
-    EXPECT_NEAR(play_->GetTimeLeft(), before - kFrameHundredths, 0.2f);
+    EXPECT_NEAR(static_cast<double>(Clock().GetMsLeft()), before - kFrameMs, 2.0);
 }
 
 TEST_F(PauseTest, ThePauseButtonDoesNothingWhileTheResultIsDue) {

@@ -9,6 +9,7 @@
 
 #include "Framework/AssetManager.h"
 #include "Framework/GameManager.h"
+#include "Framework/Utility.h"
 #include "Scenes/Play/Block.h"
 #include "Scenes/Play/BlockTower.h"
 #include "Scenes/Play/ColorBlock.h"
@@ -23,9 +24,6 @@
 /// Reaches the play screen's private members for tests (the screen names it as its friend).
 class PlayLayerTestAccess {
 public:
-    static unsigned& StartTick(PlayLayer* play) { return play->startTick_; }
-    static unsigned& PlayTimeMark(PlayLayer* play) { return play->playTimeMark_; }
-    static float& GameTime(PlayLayer* play) { return play->gameTime_; }
     static long long& GameScore(PlayLayer* play) { return play->gameScore_; }
     static int& FirstFillMarker(PlayLayer* play) { return play->firstFillMarker_; }
     static int& ChangeCount(PlayLayer* play) { return play->changeCount_; }
@@ -39,10 +37,8 @@ public:
     static void ThrowTest(PlayLayer* play) { play->ThrowTest(); }
     // Pause, result and restart.
     static int& ComboCount(PlayLayer* play) { return play->comboCount_; }
-    static unsigned& ComboTick(PlayLayer* play) { return play->comboTick_; }
     static int& ComboTotal(PlayLayer* play) { return play->comboTotal_; }
     static int& FullFeedCount(PlayLayer* play) { return play->fullFeedCount_; }
-    static unsigned& BuffTick(PlayLayer* play) { return play->buffTick_; }
     static int& CoinCount(PlayLayer* play) { return play->coinCount_; }
     static bool& IsBestScore(PlayLayer* play) { return play->isBestScore_; }
     static bool IsUpdatePlayScheduled(PlayLayer* play) { return play->isUpdatePlayScheduled_; }
@@ -103,6 +99,13 @@ protected:
     }
 
     std::vector<Block*>& Tower() { return play_->GetBlockTower()->GetTower(); }
+    GameClock& Clock() { return play_->GetGameClock(); }
+    /// The game time elapsed now (ms).
+    unsigned ElapsedNow() { return Clock().ElapsedAt(Utility::GetTickCount()); }
+    /// Sets the time limit so that `ms` of game time are left now.
+    void LeaveTimeMs(long long ms) {
+        Clock().AddTimeLimitMs(static_cast<int>(ElapsedNow() + ms - Clock().GetTimeLimitMs()));
+    }
     EnemyAnimationCache* Enemies() { return play_->GetEnemyAnimationCache(); }
 
     /// The value at a dotted path of the state dump.
@@ -113,7 +116,7 @@ protected:
     /// Plays as if `ms` of play had passed: the timer's start goes back and the play-time mark
     /// follows at the next second mark.
     void SkipPlayTime(unsigned ms) {
-        PlayLayerTestAccess::StartTick(play_) -= ms;
+        Clock().SkipMs(ms);
         frames(1);
     }
 

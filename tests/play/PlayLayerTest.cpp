@@ -43,7 +43,7 @@ TEST_F(PlayTest, TimeRunsFromNinetySeconds) {
     StartPlaying();
     frames(60);
     // About one second of play (the go moment starts the clock).
-    EXPECT_NEAR(play_->GetTimeLeft(), 8900, 5);
+    EXPECT_NEAR(static_cast<double>(Clock().GetMsLeft()), 89000, 50);
     EXPECT_EQ(Dump("play.labels.time").asString().substr(0, 5), "01:29");
 }
 
@@ -63,11 +63,10 @@ TEST_F(PlayTest, CountDownShowsTheSecondsWithTheirColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         // Over 11 s the count-down is off, so the next second is drawn at once.
-        float elapsed = static_cast<float>(Utility::GetTickCount() - Access::StartTick(play_));
-        Access::GameTime(play_) = elapsed / 1000 + 20;
+        LeaveTimeMs(20000);
         frames(1);
         EXPECT_FALSE(Dump("play.countDown.shown").asBool());
-        Access::GameTime(play_) = elapsed / 1000 + c.secondsLeft + 1.0f / 60;
+        LeaveTimeMs(static_cast<long long>(c.secondsLeft * 1000) + 17);  // one frame runs first
         frames(1);
         ASSERT_TRUE(Dump("play.countDown.shown").asBool());
         EXPECT_EQ(Dump("play.countDown.number").asString(), c.number);
@@ -93,8 +92,7 @@ protected:
     GameData* Data() { return GameManager::Instance()->GetGameDataFile()->GetGameData(); }
     // Lets the clock run out on the next frame.
     void TimeUp() {
-        float elapsed = static_cast<float>(Utility::GetTickCount() - Access::StartTick(play_));
-        Access::GameTime(play_) = elapsed / 1000;
+        LeaveTimeMs(0);
         frames(1);
     }
     MsgBox* OpenBox() {
@@ -114,17 +112,17 @@ TEST_F(GemOfferTest, YesGivesThirtySecondsForTenGemsOnce) {
     EXPECT_EQ(box->GetText(), "使用10个绿宝石，可增加30秒游戏时间。\n是否使用？");
     EXPECT_EQ(play_->GetPlayState(), PlayLayer::PLAY_STATE_PLAYING);
     // The clock stands still while the question is open.
-    float before = play_->GetTimeLeft();
+    const long long before = Clock().GetMsLeft();
     frames(120);
-    EXPECT_EQ(play_->GetTimeLeft(), before);
+    EXPECT_EQ(Clock().GetMsLeft(), before);
 
-    float limit = play_->GetGameTime();
+    const int limit = Clock().GetTimeLimitMs();
     TapNode(box->GetYesButton());
-    EXPECT_FLOAT_EQ(play_->GetGameTime(), limit + 30);
+    EXPECT_EQ(Clock().GetTimeLimitMs(), limit + 30000);
     EXPECT_EQ(Data()->GetTopaz(), 2);
     EXPECT_TRUE(play_->IsGemOfferUsed());
     frames(2);
-    EXPECT_GT(play_->GetTimeLeft(), 2900);
+    EXPECT_GT(Clock().GetMsLeft(), 29000);
     EXPECT_EQ(play_->GetPlayState(), PlayLayer::PLAY_STATE_PLAYING);
 
     // The second time-up ends the game without asking, even with gems enough.

@@ -66,12 +66,12 @@ protected:
     void ExpectAFreshGame() {
         EXPECT_EQ(State(), PlayState::Instance());
         EXPECT_EQ(play_->GetPlayState(), PlayLayer::PLAY_STATE_READY);
-        EXPECT_EQ(play_->GetPlayTimeMark(), 0u);
+        EXPECT_EQ(Clock().GetPlayTimeMark(), 0u);
         EXPECT_EQ(Access::ComboTotal(play_), 0);
         EXPECT_EQ(Access::FullFeedCount(play_), 0);
         EXPECT_EQ(play_->GetComboCount(), 0);
         EXPECT_EQ(play_->GetGameScore(), 0);
-        EXPECT_EQ(play_->GetGameTime(), PlayLayer::kGameSeconds);
+        EXPECT_EQ(Clock().GetTimeLimitMs(), GameClock::kGameMs);
         EXPECT_FALSE(play_->IsBestScore());
         EXPECT_EQ(CountChildren<EnemyAnimationCache>(), 1);  // one pair of animals
         EXPECT_EQ(Dump("play.enemies.length").asInt(), 2);
@@ -93,7 +93,7 @@ protected:
     void MakeTheGameLate() {
         SkipPlayTime(45000);
         frames(70);  // the second mark takes the skipped time
-        ASSERT_GE(play_->GetPlayTimeMark(), 45000u);
+        ASSERT_GE(Clock().GetPlayTimeMark(), 45000u);
         Access::ComboTotal(play_) = 7;
         Access::FullFeedCount(play_) = 3;
         Access::ComboCount(play_) = 2;
@@ -151,9 +151,9 @@ TEST_F(RestartTest, RestartFromTheResultStartsAFreshGameAndLetsItRun) {
     // The actions the result held go on: the new game reaches "go" and its clock runs.
     ASSERT_TRUE(
         RunUntil([&] { return play_->GetPlayState() == PlayLayer::PLAY_STATE_PLAYING; }, 600));
-    const float timeLeft = play_->GetTimeLeft();
+    const long long timeLeft = Clock().GetMsLeft();
     frames(60);
-    EXPECT_LT(play_->GetTimeLeft(), timeLeft);
+    EXPECT_LT(Clock().GetMsLeft(), timeLeft);
 }
 
 TEST_F(RestartTest, LeavingForTheMainMenuUsesTheItemsUpAndRestartKeepsThem) {

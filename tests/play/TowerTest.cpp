@@ -53,12 +53,12 @@ TEST_F(PlayTest, TheAnimalPushFallsWithHeightAndWaitsTwentySeconds) {
         return Tower()[static_cast<size_t>(i)]->GetBody()->GetLinearVelocity();
     };
 
-    Access::PlayTimeMark(play_) = 19999;
+    Clock().SetPlayTimeMark(19999);
     play_->ApplyForceToColorBlocks(COLOR_BLUE, 0.4f);
     EXPECT_NEAR(speed(0).x, 0, 1e-3);
     EXPECT_NEAR(speed(7).x, 0, 1e-3);
 
-    Access::PlayTimeMark(play_) = 20000;
+    Clock().SetPlayTimeMark(20000);
     b2Vec2 red = speed(3);
     play_->ApplyForceToColorBlocks(COLOR_BLUE, 0.4f);
     EXPECT_FLOAT_EQ(speed(0).x, 0.4f);

@@ -62,29 +62,25 @@ constexpr int kCountDownZ = 101;
 constexpr int kEndPictureZ = 103;
 // Buff gauges: the multipliers of the five gauges, in index order.
 constexpr int kBuffMultipliers[5] = {4, 8, 16, 32, 64};
-// The gem offer at time-up: its box's tag, its price (gems) and its gift (seconds).
+// The gem offer at time-up: its box's tag, its price (gems) and its gift (ms).
 constexpr int kGemMsgBoxTag = 5;
 constexpr long long kGemOfferPrice = 10;
-constexpr float kGemOfferSeconds = 30.0f;
+constexpr int kGemOfferMs = 30000;
 constexpr const char* kGemOfferText = "使用10个绿宝石，可增加30秒游戏时间。\n是否使用？";
-// The timer: the second mark's spacing (ms), the early-protection and fixed-rotation window
-// (ms from, ms long), the double-up item's end (ms), the touch-start flag's life (play updates).
-constexpr unsigned kSecondMarkMs = 985;
+// The timer: the early-protection and fixed-rotation window (ms from, ms long), the double-up
+// item's end (ms), the touch-start flag's life (play updates).
 constexpr unsigned kProtectionEndMs = 15000;
 constexpr unsigned kProtectionWindowMs = 1000;
 constexpr unsigned kDoubleUpEndMs = 59999;
 constexpr int kTouchStartUpdates = 4;
-// The count-down starts under this many seconds left (and stops above it: hundredths).
-constexpr double kCountDownSeconds = 11.0;
-constexpr float kCountDownHundredths = 1100.0f;
+// The count-down shows while less than this much time is left (ms).
+constexpr long long kCountDownMs = 11000;
 // Time the go picture shows (seconds), the time-out sequence's pauses and the end picture's fade.
 constexpr float kGoSeconds = 0.5f;
 constexpr float kTimeoutPause = 0.5f;
 constexpr float kEndFadeSeconds = 2.0f;
-// The time item's gift at go (seconds).
-constexpr float kTime30Seconds = 30.0f;
-// The cake buff lasts this long (hundredths); the buffs of levels 1 to 3 last 5, 7 and 9 s.
-constexpr float kCakeBuffHundredths = 1700.0f;
+// The time item's gift at go (ms).
+constexpr int kTime30Ms = 30000;
 // Statistics events this screen reports itself.
 constexpr int kStatPlaySecond = 2;
 constexpr int kStatGameStarted = 5;
@@ -207,7 +203,6 @@ void PlayLayer::onEnter() {
 
     AddLayout();
     gemOfferUsed_ = false;
-    gemOfferTick_ = 0;
     QuestManager::Instance()->InitQuestCount();
 
     engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -312,27 +307,23 @@ void PlayLayer::StartPlay() {
     HideBuffGauges();
 
     isTimeOver_ = false;
-    frameTime_ = 0;
     isPauseShown_ = isResultShown_ = false;
     totalScore_ = gameHighScore_ = gameScore_ = 0;
     coinCount_ = changeCount_ = fullFeedCount_ = 0;
-    comboTick_ = buffTick_ = 0;
     scoreMultiplier_ = 1;
     comboCount_ = comboTotal_ = mergeCount_ = 0;
     isBestScore_ = false;
-    playTimeMark_ = 0;
     draggedBlock_ = nullptr;
     mouseJoint_ = nullptr;
     buffLevel_ = 0;
     fedSide_ = 0;
     isCakeRunning_ = isX32Showing_ = isComboRunning_ = false;
     cakeGaugeStep_ = 0;
-    timeLeft_ = kGameSeconds * 100;
+    clock_.Reset(static_cast<int>(comboDuration_ * 1000));
 
     CreateEnemies();
 
-    gameTime_ = kGameSeconds;
-    if (timeLabel_) timeLabel_->setString(Utility::GetTimeStringMSM(gameTime_ * 100));
+    ShowTimeLeft(clock_.GetTimeLimitMs());
     if (scoreLabel_) scoreLabel_->setString("0");
     if (highScoreLabel_)
         highScoreLabel_->setString(Utility::AddComma(MyInformation::Instance()->GetBestScore()));
@@ -382,13 +373,13 @@ void PlayLayer::GameGo() {
 
 void PlayLayer::PopGameGo() {
     RemovePicture(&goPicture_);
-    startTick_ = Utility::GetTickCount();
+    clock_.Start(Utility::GetTickCount());
     setTouchEnabled(true);
     if (isDoubleUp_) ShowItemEffectAnimation(ITEM_DOUBLEUP);
     if (GameManager::Instance()->GetItemInventory()->FindItem(ITEM_TIME30) != nullptr) {
         ShowItemEffectAnimation(ITEM_TIME30);
-        gameTime_ += kTime30Seconds;
-        if (timeLabel_) timeLabel_->setString(Utility::GetTimeStringMSM(gameTime_ * 100));
+        clock_.AddTimeLimitMs(kTime30Ms);
+        ShowTimeLeft(clock_.GetTimeLimitMs());
     }
     if (isPhysicsFree_ || earlyProtection_[2]) ShowItemEffectAnimation(ITEM_PHYFREE);
     Report(questValues_, 0, 1);
@@ -413,51 +404,39 @@ void PlayLayer::UpdatePlay(float dt) {
     if (playState_ == PLAY_STATE_PLAYING && isUpdatePlayScheduled_) UpdateAI();
 }
 
-void PlayLayer::OnTimer(float dt) {
-    unsigned now = Utility::GetTickCount();
-    unsigned elapsed = now - startTick_;
-    frameTime_ += dt;
-    timeLeft_ = gameTime_ * 100 - static_cast<float>(elapsed) * 0.1f;
-    comboTimeLeft_ = comboDuration_ * 100 - static_cast<float>(now - comboTick_) * 0.1f;
-    float buffHundredths = kCakeBuffHundredths;
-    if (buffLevel_ != 4) {
-        buffHundredths = 500.0f + 200.0f * static_cast<float>(buffLevel_ - 1);
-        if (isDoubleEffect_) buffHundredths *= 2;
-    }
-    buffTimeLeft_ = buffHundredths - static_cast<float>(now - buffTick_) * 0.1f;
+void PlayLayer::OnTimer(float /*dt*/) {
+    clock_.Sample(Utility::GetTickCount());
 
     if (isTouchStart_ && ++touchStartCounter_ > kTouchStartUpdates) {
         touchStartCounter_ = 0;
         isTouchStart_ = false;
     }
-    if (isDoubleUp_ && elapsed > kDoubleUpEndMs) {
+    if (isDoubleUp_ && clock_.GetElapsedMs() > kDoubleUpEndMs) {
         isDoubleUp_ = false;
         if (playEffects_ != nullptr) playEffects_->closeEffect(PlayEffects::EFFECT_ICON_DOUBLEUP);
     }
     FadeDragForce();
     UpdateCountDown();
 
-    if (elapsed >= playTimeMark_ + kSecondMarkMs) {
+    if (clock_.TakeSecondMark()) {
         engine::HostBridge::callStaticVoid("onSystemGc");
-        playTimeMark_ = elapsed;
         SetInformation(kStatPlaySecond);
-        if (!isPhysicsFree_ && playTimeMark_ >= kProtectionEndMs &&
-            playTimeMark_ < kProtectionEndMs + kProtectionWindowMs) {
+        if (!isPhysicsFree_ && InProtectionEndWindow()) {
             for (Block* block : blockTower_->GetTower())
                 if (block->GetBody() != nullptr) block->GetBody()->SetFixedRotation(false);
         }
     }
     RunItemQueues();
-    if (playTimeMark_ >= kProtectionEndMs && playTimeMark_ < kProtectionEndMs + kProtectionWindowMs)
+    if (InProtectionEndWindow())
         earlyProtection_[0] = earlyProtection_[1] = earlyProtection_[2] = false;
 
-    if (comboTick_ != 0 && comboTimeLeft_ <= 0) {
+    if (clock_.IsComboWindowOpen() && clock_.GetComboMsLeft() <= 0) {
         if (playEffects_ != nullptr) playEffects_->closeEffect(PlayEffects::EFFECT_COMBO);
-        comboTick_ = 0;
+        clock_.CloseComboWindow();
         comboCount_ = 0;
     }
-    if (buffTick_ != 0 && buffTimeLeft_ <= 0) {
-        buffTick_ = 0;
+    if (clock_.IsBuffRunning() && clock_.GetBuffMsLeft() <= 0) {
+        clock_.CloseBuffWindow();
         scoreMultiplier_ = 1;
         cakeGaugeStep_ = 0;
         isX32Showing_ = false;
@@ -465,20 +444,29 @@ void PlayLayer::OnTimer(float dt) {
         StopBuffTimeAnimation();
         isCakeRunning_ = false;
     }
-    CheckTime(timeLeft_);
+    CheckTime(clock_.GetMsLeft());
+}
+
+bool PlayLayer::InProtectionEndWindow() const {
+    const unsigned mark = clock_.GetPlayTimeMark();
+    return mark >= kProtectionEndMs && mark < kProtectionEndMs + kProtectionWindowMs;
+}
+
+void PlayLayer::ShowTimeLeft(long long ms) {
+    if (timeLabel_) timeLabel_->setString(Utility::GetTimeStringMSM(GameClock::ToHundredths(ms)));
 }
 
 void PlayLayer::UpdateCountDown() {
-    if (timeLeft_ > kCountDownHundredths) {
+    const long long msLeft = clock_.GetMsLeft();
+    if (msLeft > kCountDownMs) {
         isCountDownShowing_ = false;
         countNumber_->setVisible(false);
         countBackground_->setVisible(false);
         return;
     }
     if (isCountDownShowing_) return;
-    double s = static_cast<double>(timeLeft_) * 0.01;
-    if (s < 0 || s >= kCountDownSeconds) return;
-    int n = static_cast<int>(s);
+    if (msLeft < 0 || msLeft >= kCountDownMs) return;
+    const int n = static_cast<int>(msLeft / 1000);  // the whole seconds left
     isCountDownShowing_ = true;
     countNumber_->setVisible(true);
     countBackground_->setVisible(true);
@@ -509,14 +497,14 @@ void PlayLayer::runTimeCounter() {
     isCountDownShowing_ = false;
 }
 
-void PlayLayer::CheckTime(float timeLeft) {
-    if (timeLeft >= 0) {
-        if (timeLabel_) timeLabel_->setString(Utility::GetTimeStringMSM(timeLeft));
+void PlayLayer::CheckTime(long long msLeft) {
+    if (msLeft >= 0) {
+        ShowTimeLeft(msLeft);
         return;
     }
     GameData* data = GameManager::Instance()->GetGameDataFile()->GetGameData();
     if (!gemOfferUsed_ && data->GetTopaz() >= kGemOfferPrice) {
-        gemOfferTick_ = Utility::GetTickCount();
+        clock_.BeginHold(GameClock::Hold::GemOffer, Utility::GetTickCount());
         UnscheduleUpdatePlay();
         MsgBox* box = MsgBox::create();
         box->SetTag(kGemMsgBoxTag);
@@ -524,7 +512,7 @@ void PlayLayer::CheckTime(float timeLeft) {
         return;
     }
     isTimeOver_ = true;
-    if (timeLabel_) timeLabel_->setString(Utility::GetTimeStringMSM(0));
+    ShowTimeLeft(0);
     StopBuffTimeAnimation();
     runAction(engine::Sequence::create(engine::CallFunc::create([this] { GameOverTimeout(); }),
                                        engine::DelayTime::create(kTimeoutPause),
@@ -541,9 +529,9 @@ void PlayLayer::OnMsgBoxCallback(MsgBox* box, int button) {
         return;
     }
     box->Destroy();
-    AddStartTickCount(Utility::GetTickCount() - gemOfferTick_);
+    clock_.EndHold(GameClock::Hold::GemOffer, Utility::GetTickCount());
     if (button == MSGBOX_BUTTON_YES) {
-        gameTime_ += kGemOfferSeconds;
+        clock_.AddTimeLimitMs(kGemOfferMs);
         GameManager::Instance()->GetGameDataFile()->GetGameData()->SubTopaz(kGemOfferPrice);
     }
     ScheduleUpdatePlay();
@@ -621,7 +609,7 @@ void PlayLayer::ReportHighScore() {
 }
 
 void PlayLayer::PausePlay() {
-    cakePauseTick_ = Utility::GetTickCount();
+    clock_.BeginHold(GameClock::Hold::Cake, Utility::GetTickCount());
     UnscheduleUpdatePlay();
 }
 

@@ -11,6 +11,7 @@
 #include "Framework/UI/Touch.h"
 #include "Scenes/Play/BlockTypes.h"
 #include "Scenes/Play/EnemyTypes.h"
+#include "Scenes/Play/GameClock.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayerLoader.h"
@@ -62,8 +63,10 @@ class ResultLayer;
 /// play update works through. Removing a block also takes it out of every pending list and
 /// pending merge, so no entry outlives its block.
 ///
-/// Units: positions in design points (704 x 1056), physics in metres at `kPointsPerMetre`, ticks
-/// in milliseconds of `Utility::GetTickCount()`, scores as 64-bit signed integers.
+/// Units: positions in design points (704 x 1056), physics in metres at `kPointsPerMetre`, time
+/// in milliseconds (the game clock, `GameClock`: ticks of `Utility::GetTickCount()`; the labels
+/// show hundredths), scores as 64-bit signed integers. The physics advances a fixed
+/// `kPhysicsStep` (0.03 s) per play update, whatever the frame time.
 class PlayLayer : public GameLayer,
                   public engine::LayoutSelectorResolver,
                   public engine::LayoutMemberAssigner,
@@ -74,12 +77,12 @@ public:
 
     /// One planned merge, waiting for the tower alignment. Owned by the pending-merge list.
     struct BlockUpgradeInfo {
-        BlockType type = BLOCK_COLOR;  ///< BLOCK_COLOR for a colour run, BLOCK_UPGRADE for levels
-        int level = 0;                 ///< the run's upgrade level (0 for a colour run), at most 4
+        BlockType type = BLOCK_COLOR;   ///< BLOCK_COLOR for a colour run, BLOCK_UPGRADE for levels
+        int level = 0;                  ///< the run's upgrade level (0 for a colour run), at most 4
         BlockColor color = COLOR_NONE;  ///< colour of the run's last colour block, or COLOR_NONE
         float blinkTime = 1.0f;         ///< seconds the blocks blink before the merge
-        int obstructionCode = 3;        ///< the first block's code when all are obstructions, else 3
-        bool damaged = false;           ///< the run holds a damaged colour block
+        int obstructionCode = 3;  ///< the first block's code when all are obstructions, else 3
+        bool damaged = false;     ///< the run holds a damaged colour block
         /// The blocks that merge, in the order found (not owned: the screen owns blocks).
         std::shared_ptr<std::vector<Block*>> blocks;
     };
@@ -128,14 +131,13 @@ public:
 
     /// Design points per physics metre.
     static constexpr float kPointsPerMetre = 32.0f;
-    /// The fixed physics step (seconds) and its iterations.
+    /// The fixed physics step (seconds of physics per play update, whatever the frame time) and
+    /// its iterations.
     static constexpr float kPhysicsStep = 0.03f;
     static constexpr int kVelocityIterations = 80;
     static constexpr int kPositionIterations = 90;
     /// The tower's full size (blocks) and the room every pending list reserves.
     static constexpr int kTowerSize = 14;
-    /// The game's time limit at start (seconds).
-    static constexpr float kGameSeconds = 90.0f;
 
     // ---- creation and binding -----------------------------------------------------------------
 
@@ -193,8 +195,9 @@ public:
     void UpdatePlay(float dt);
     /// The game timer, once per play update while playing.
     void OnTimer(float dt);
-    /// Shows the time left (hundredths) or ends the game when it has run out.
-    void CheckTime(float timeLeft);
+    /// Shows the time left (`msLeft`, ms) or, once it has run out, offers more time for gems or
+    /// ends the game.
+    void CheckTime(long long msLeft);
     /// Marks the count-down not showing, so that the next second is drawn.
     void runTimeCounter();
     void EndPlay();
@@ -240,15 +243,14 @@ public:
     /// Coins won in this game.
     long long GetCoin() const { return coinCount_; }
     bool IsBestScore() const { return isBestScore_; }
-    unsigned GetPauseTickCount() const { return pauseTick_; }
-    void SetPauseTickCount(unsigned tick) { pauseTick_ = tick; }
+    /// The game clock's pause tick (`GameClock::GetPauseTick`).
+    unsigned GetPauseTickCount() const { return clock_.GetPauseTick(); }
+    void SetPauseTickCount(unsigned tick) { clock_.SetPauseTick(tick); }
     /// Moves the timer's start on by `ms` (time that must not count as game time).
-    void AddStartTickCount(unsigned ms) { startTick_ += ms; }
-    /// The game's time limit (seconds).
-    float GetGameTime() const { return gameTime_; }
-    /// Time left (hundredths of a second) as of the last timer run.
-    float GetTimeLeft() const { return timeLeft_; }
-    unsigned GetPlayTimeMark() const { return playTimeMark_; }
+    void AddStartTickCount(unsigned ms) { clock_.ExcludeMs(ms); }
+    /// The game clock: time limit, time played, combo window, buff, excluded time.
+    GameClock& GetGameClock() { return clock_; }
+    const GameClock& GetGameClock() const { return clock_; }
     int GetScoreMultiplier() const { return scoreMultiplier_; }
     int GetComboCount() const { return comboCount_; }
     int GetChangeCount() const { return changeCount_; }
@@ -274,8 +276,6 @@ public:
     }
     const std::vector<BlockAddInfo>& GetBlockRequests() const { return blockRequests_; }
     bool IsGenerating() const { return isGenerating_; }
-    /// Adds `seconds` to the game's time limit (time blocks, merges, the gem offer).
-    void AddGameTime(float seconds) { gameTime_ += seconds; }
     /// Adds `points` to the running score.
     void AddGameScore(long long points) { gameScore_ += points; }
     void SetCoinBlockWanted(bool wanted) { isCoinBlockWanted_ = wanted; }
@@ -397,10 +397,6 @@ public:
     bool IsCakeRunning() const { return isCakeRunning_; }
     /// 1 to 3 for a buff of an upgrade block of that level, 4 for the cake buff, 0 before any.
     int GetBuffLevel() const { return buffLevel_; }
-    /// Time left of the running buff and of the combo window (hundredths, as of the last timer
-    /// run; 0 or less when none runs).
-    float GetBuffTimeLeft() const { return buffTimeLeft_; }
-    float GetComboTimeLeft() const { return comboTimeLeft_; }
     bool IsDoubleEffect() const { return isDoubleEffect_; }
     bool IsPhysicsFree() const { return isPhysicsFree_; }
     bool IsDoubleUp() const { return isDoubleUp_; }
@@ -430,6 +426,10 @@ private:
     void ScheduleUpdatePlay();
     void UnscheduleUpdatePlay();
     void UpdateCountDown();
+    /// The play-time mark lies in the second at which the early protection ends.
+    bool InProtectionEndWindow() const;
+    /// The time label shows `ms` as minutes, seconds and hundredths.
+    void ShowTimeLeft(long long ms);
     void FadeDragForce();
     void ThrowTest();
     void WorkPendingLists();
@@ -509,23 +509,14 @@ private:
     bool isDoubleUp_ = false;
     bool isArrayPlus_ = false;
 
-    float gameTime_ = kGameSeconds;  // seconds
-    unsigned playTimeMark_ = 0;      // ms of play, sampled about once a second
+    GameClock clock_;
     long long totalScore_ = 0;
     long long gameHighScore_ = 0;
     long long gameScore_ = 0;
     bool earlyProtection_[3] = {true, true, true};
-    unsigned startTick_ = 0;  // the go moment, moved on by every excluded pause
-    unsigned comboTick_ = 0;  // ms; 0 when no combo runs
-    unsigned buffTick_ = 0;   // ms; 0 when no buff runs
-    unsigned pauseTick_ = 0;
-    unsigned cakePauseTick_ = 0;
     int fedSide_ = 0;  // 1 left, 2 right, 0 after a merge
     int buffLevel_ = 0;
     int scoreMultiplier_ = 1;
-    float comboTimeLeft_ = 0;  // hundredths
-    float buffTimeLeft_ = 0;   // hundredths
-    float timeLeft_ = kGameSeconds * 100;  // hundredths, as of the last timer run
     int comboCount_ = 0;
     int savedComboCount_ = 0;
     int comboTotal_ = 0;
@@ -533,7 +524,6 @@ private:
     bool isPauseShown_ = false;
     bool isResultShown_ = false;
     bool isAligning_ = false;
-    float frameTime_ = 0;  // seconds
     engine::Vec2 touchPoint_;
     engine::Vec2 previousTouchPoint_;
     bool isAIRunning_ = false;
@@ -550,8 +540,8 @@ private:
     std::vector<BlockAddInfo> blockRequests_;
     std::vector<ItemCode> itemIconQueue_;
     std::vector<std::string> questNoticeQueue_;
-    int itemIconCounter_ = 40;    // play updates
-    int questNoticeCounter_ = 40;  // play updates
+    int itemIconCounter_ = 40;        // play updates
+    int questNoticeCounter_ = 40;     // play updates
     int physicsFreeIconCounter_ = 0;  // play updates since the last physics-free icon
     std::vector<Block*> pendingRemovals_;
     std::vector<Block*> pendingDestructions_;
@@ -567,7 +557,6 @@ private:
     bool isGenerating_ = false;
     bool openLeaderboard_ = false;
     bool isCountDownShowing_ = false;
-    unsigned gemOfferTick_ = 0;
     bool gemOfferUsed_ = false;
     bool isUpdatePlayScheduled_ = false;
     bool dumpRegistered_ = false;
@@ -577,10 +566,6 @@ private:
     ResultLayer* resultLayer_ = nullptr;
     // The targets whose actions the result pop-up paused, resumed when it closes.
     std::vector<engine::RefPtr<engine::Node>> resultPausedTargets_;
-    // The game clock at the press of pause, put back when play goes on (ms).
-    unsigned pausePressTick_ = 0;    // when pause was pressed
-    unsigned pauseGameElapsed_ = 0;  // the game's elapsed time then (0 before go)
-    unsigned pauseBuffElapsed_ = 0;  // the running buff's elapsed time then (0: none)
 };
 
 /// Makes play screens for the layout reader (registered as "PlayLayer").

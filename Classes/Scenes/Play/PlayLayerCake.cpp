@@ -23,10 +23,10 @@ namespace {
 
 // The quests a cake event reports, each with its own first target.
 constexpr int kCakeQuests[4] = {24, 40, 56, 68};
-// The cake buff: its gauge index (x32; one more for x64), its level and its length (seconds).
+// The cake buff: its gauge index (x32; one more for x64), its level and its length (ms).
 constexpr int kCakeGaugeIndex = 3;
 constexpr int kCakeBuffLevel = 4;
-constexpr float kCakeBuffSeconds = 17.0f;
+constexpr int kCakeBuffMs = 17000;
 // The buff gauge and its frame stand this far from the left animal (points).
 constexpr float kBuffOffsetX = 110.0f;
 constexpr float kBuffOffsetY = 400.0f;
@@ -64,7 +64,7 @@ void PlayLayer::PlayLastUpgradeAnimation() {
 void PlayLayer::CakeBlockThrowEvent() {
     unsigned now = Utility::GetTickCount();
     // The event's pictures took no game time.
-    AddStartTickCount(now - cakePauseTick_);
+    clock_.EndHold(GameClock::Hold::Cake, now);
     ScheduleUpdatePlay();
 
     buffLevel_ = kCakeBuffLevel;
@@ -78,18 +78,18 @@ void PlayLayer::CakeBlockThrowEvent() {
     if (gauge != nullptr) {
         gauge->setPosition(place);
         gauge->setVisible(true);
-        gauge->Restart(kCakeBuffSeconds, 100);
+        gauge->Restart(kCakeBuffMs / 1000.0f, 100);
     }
     if (buffFrame_ != nullptr) {
         buffFrame_->setPosition(place);
         buffFrame_->setVisible(true);
     }
     scoreMultiplier_ = 2 << (kCakeBuffLevel + cakeGaugeStep_);  // 32, or 64
-    buffTick_ = now;
+    clock_.OpenBuffWindow(now, kCakeBuffMs);
 
     if (isComboRunning_) {
         comboCount_ = savedComboCount_;
-        comboTick_ = now;
+        clock_.OpenComboWindow(now);
         isComboRunning_ = false;
     }
     if (blockTower_) blockTower_->BomActive(true);

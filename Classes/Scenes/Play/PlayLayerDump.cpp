@@ -52,12 +52,12 @@ Json::Value PlayLayer::DumpSection() const {
     out["state"] = playState_;
     out["gameScore"] = Json::Int64(gameScore_);
     out["totalScore"] = Json::Int64(totalScore_);
-    out["gameTime"] = Rounded(gameTime_);
-    out["timeLeft"] = Rounded(timeLeft_);
+    out["gameTime"] = clock_.GetTimeLimitMs() / 1000.0;  // seconds
+    out["timeLeft"] = Rounded(GameClock::ToHundredths(clock_.GetMsLeft()));
     out["multiplier"] = scoreMultiplier_;
     out["combo"] = comboCount_;
     out["coins"] = coinCount_;
-    out["playTimeMark"] = playTimeMark_;
+    out["playTimeMark"] = clock_.GetPlayTimeMark();
     out["timeOver"] = isTimeOver_;
     out["gemOfferUsed"] = gemOfferUsed_;
     out["generating"] = isGenerating_;

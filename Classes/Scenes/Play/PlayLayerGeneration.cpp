@@ -125,7 +125,7 @@ void PlayLayer::GenerateBlocksUpdate(float /*dt*/) {
 }
 
 PlayLayer::BlockAddInfo PlayLayer::GetCreateBlockProbability() {
-    unsigned seconds = playTimeMark_ / 1000;
+    unsigned seconds = clock_.GetPlayTimeMark() / 1000;
     int r = static_cast<int>(engine::Random::below(100)) + 1;
     int obstructions = 0;
     for (const Block* block : blockTower_->GetTower())

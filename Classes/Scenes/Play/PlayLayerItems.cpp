@@ -194,8 +194,14 @@ void PlayLayer::GameOverTimeout() {
 
 void PlayLayer::DumpItems(Json::Value& out) const {
     out["buffLevel"] = buffLevel_;
-    out["buffTimeLeft"] = buffTick_ != 0 ? static_cast<double>(buffTimeLeft_) : 0.0;
-    out["comboTimeLeft"] = comboTick_ != 0 ? static_cast<double>(comboTimeLeft_) : 0.0;
+    // Hundredths, as the timer last computed them.
+    out["buffTimeLeft"] = clock_.IsBuffRunning()
+                              ? static_cast<double>(GameClock::ToHundredths(clock_.GetBuffMsLeft()))
+                              : 0.0;
+    out["comboTimeLeft"] =
+        clock_.IsComboWindowOpen()
+            ? static_cast<double>(GameClock::ToHundredths(clock_.GetComboMsLeft()))
+            : 0.0;
     Json::Value& items = out["items"] = Json::Value(Json::objectValue);
     items["attackShield"] = isAttackShield_;
     items["doubleEffect"] = isDoubleEffect_;

@@ -52,8 +52,8 @@ constexpr short kRewardCoins = 25;
 // Satiety each animal gets from a merge with colour blocks: its own colour, another colour.
 constexpr int kMergeSatietyOwn = 100;
 constexpr int kMergeSatietyOther = 10;
-// A time block in a merging run adds this much game time (seconds).
-constexpr float kTimeBlockMergeSeconds = 6.0f;
+// A time block in a merging run adds this much game time (ms).
+constexpr int kTimeBlockMergeMs = 6000;
 // A colour merge of n >= 4 blocks scores (kLongRunPoints x n - kLongRunBase) x multiplier for each
 // of its blocks (points).
 constexpr long long kLongRunPoints = 50;
@@ -441,7 +441,7 @@ void PlayLayer::MergeRun(BlockUpgradeInfo* info) {
     std::vector<Block*> remaining;
     remaining.reserve(n);
     for (Block* block : run) {
-        if (ItemCodeOf(block) == kItemCodeTime) gameTime_ += kTimeBlockMergeSeconds;
+        if (ItemCodeOf(block) == kItemCodeTime) clock_.AddTimeLimitMs(kTimeBlockMergeMs);
         if (ObstructionCodeOf(block) == kObstructionCodeFirstStage) {
             ParticleManager::Instance()->RunParticle(this, kMergeParticle, block->getPosition());
             pendingDestructions_.push_back(block);
@@ -498,7 +498,7 @@ void PlayLayer::FinishMerge(BlockUpgradeInfo* info) {
                            [info](const auto& merge) { return merge.get() == info; });
     if (it != pendingMerges_.end()) pendingMerges_.erase(it);
 
-    if (comboTimeLeft_ > 0) {
+    if (clock_.GetComboMsLeft() > 0) {
         ++comboCount_;
         ShowComboEffect(comboCount_, point);
         SetInformation(kStatBestCombo);
@@ -514,7 +514,7 @@ void PlayLayer::FinishMerge(BlockUpgradeInfo* info) {
 
     GenerateBlocks();
     ++mergeCount_;
-    comboTick_ = Utility::GetTickCount();
+    clock_.OpenComboWindow(Utility::GetTickCount());
     if (!pendingMerges_.empty()) RebuildBlocks(this);
     SoundManager::Instance()->PlayEffect(kLineupSound);
     if (playEffectsBack_ != nullptr)

@@ -92,11 +92,8 @@ void PlayLayer::PushPause() {
         GameManager::Instance()->SetState(PlayState::Instance());
         return;
     }
-    const unsigned now = Utility::GetTickCount();
     // The game clock as it stands at the press; play goes on from exactly there.
-    pausePressTick_ = now;
-    pauseGameElapsed_ = playState_ == PLAY_STATE_PLAYING ? now - startTick_ : 0;
-    pauseBuffElapsed_ = buffTick_ != 0 ? now - buffTick_ : 0;
+    clock_.PressPause(Utility::GetTickCount(), playState_ == PLAY_STATE_PLAYING);
 
     if (blockTower_) blockTower_->BomActive(false);
     UnscheduleUpdatePlay();
@@ -113,7 +110,7 @@ void PlayLayer::PushPause() {
 }
 
 void PlayLayer::PauseGame() {
-    pauseTick_ = Utility::GetTickCount();
+    clock_.SetPauseTick(Utility::GetTickCount());
     engine::Director::getInstance()->pause();
 }
 
@@ -124,7 +121,7 @@ void PlayLayer::PopPause(GameState* state) {
     // A choice made while the pop-up still slides in: the slide (and the pause at its end) stop.
     pauseLayer_->stopAllActions();
 
-    if (comboCount_ > 0) comboTick_ = Utility::GetTickCount();  // the combo window restarts
+    if (comboCount_ > 0) clock_.OpenComboWindow(Utility::GetTickCount());  // it restarts
     SoundManager::PlayEffectPopup(false);
     engine::Director::getInstance()->resume();
     SoundManager::Instance()->ResumeBackgroundMusic();
@@ -199,15 +196,13 @@ void PlayLayer::ResumeAfterPause() {
         // The cake event holds the clock: its last phase keeps all of it out of the game time,
         // this pause included, and starts the play update and the bombs again. The clock stays
         // as it stood at the press (a trip to the background in between is the event's too).
-        if (playState_ == PLAY_STATE_PLAYING) startTick_ = pausePressTick_ - pauseGameElapsed_;
+        clock_.RestoreStartAtPress(playState_ == PLAY_STATE_PLAYING);
         GenerateBlocks();
         return;
     }
     // The game clock goes on from where it stood at the press: neither the slides nor the pause
     // nor a trip to the background in between count as game time.
-    const unsigned now = Utility::GetTickCount();
-    if (playState_ == PLAY_STATE_PLAYING) startTick_ = now - pauseGameElapsed_;
-    if (buffTick_ != 0 && pauseBuffElapsed_ != 0) buffTick_ = now - pauseBuffElapsed_;
+    clock_.ResumeAfterPause(Utility::GetTickCount(), playState_ == PLAY_STATE_PLAYING);
     if (playState_ <= PLAY_STATE_PLAYING && blockTower_) blockTower_->BomActive(true);
     GenerateBlocks();  // the generation step goes on (it stops itself once the tower is full)
     ScheduleUpdatePlay();
@@ -235,7 +230,7 @@ void PlayLayer::PushResult() {
 }
 
 void PlayLayer::ResultPauseGame() {
-    pauseTick_ = Utility::GetTickCount();
+    clock_.SetPauseTick(Utility::GetTickCount());
     resultPausedTargets_ =
         engine::Director::getInstance()->getActionManager()->pauseAllRunningActions();
 }
@@ -357,8 +352,9 @@ void PlayLayer::RemovePlay() {
     // A cake event or a buff cut short: the next game starts without either.
     isCakeRunning_ = isX32Showing_ = isComboRunning_ = false;
     cakeGaugeStep_ = 0;
-    cakePauseTick_ = 0;
-    buffTick_ = comboTick_ = 0;
+    clock_.DropHold(GameClock::Hold::Cake);
+    clock_.CloseBuffWindow();
+    clock_.CloseComboWindow();
     buffLevel_ = 0;
     // What the game had asked of the next blocks, the merge search and the touch goes with it.
     isCoinBlockWanted_ = isTimeBlockWanted_ = isPhaseBlockWanted_ = false;

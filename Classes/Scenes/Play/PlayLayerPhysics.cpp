@@ -98,7 +98,7 @@ b2Body* PlayLayer::CreateBlockBody(Block* block, engine::Vec2 point, bool firstF
     def.userData.pointer = reinterpret_cast<uintptr_t>(block);
     def.linearDamping = kLinearDamping;
     def.angularDamping = kAngularDamping;
-    def.fixedRotation = isPhysicsFree_ || playTimeMark_ <= kFixedRotationMs;
+    def.fixedRotation = isPhysicsFree_ || clock_.GetPlayTimeMark() <= kFixedRotationMs;
     def.linearVelocity.Set(0, firstFill ? kFirstFillSpeed : 0.0f);
     def.allowSleep = true;
     def.awake = true;
@@ -145,7 +145,7 @@ void PlayLayer::BlockAlign(float /*dt*/) {
         if (block != draggedBlock_ && body != nullptr) {
             float half = engine::Director::getInstance()->getWinSize().width / 2;
             float dx = (half - block->getPositionX()) / kPointsPerMetre;
-            if (!isArrayPlus_ && playTimeMark_ > kFixedRotationMs) dx *= kLateAlignShare;
+            if (!isArrayPlus_ && clock_.GetPlayTimeMark() > kFixedRotationMs) dx *= kLateAlignShare;
             b2Vec2 p = body->GetPosition();
             body->SetTransform(b2Vec2(p.x + dx, p.y), 0);
         }

@@ -36,13 +36,13 @@ constexpr float kDragDampingRatio = 0.7f;
 constexpr float kRestFriction = 0.05f;
 constexpr float kHeldFriction = 0.0f;
 // Feeding: score (points) and satiety for a colour block, satiety for a bomb, the upgrade blocks'
-// scores and satiety by level 1 to 3, the time block's gift (seconds).
+// scores and satiety by level 1 to 3, the time block's gift (ms).
 constexpr long long kColorScore = 100;
 constexpr int kColorSatiety = 25;
 constexpr int kBombSatiety = -15;
 constexpr long long kUpgradeScores[3] = {1200, 4800, 9600};
 constexpr int kUpgradeSatiety[3] = {20, 30, 40};
-constexpr float kTimeBlockSeconds = 3.0f;
+constexpr int kTimeBlockMs = 3000;
 constexpr int kTimeBlockCode = 2;
 // The judgement label's distance from the fed animal (points) and its z-order.
 constexpr float kJudgmentOffset = 120.0f;
@@ -230,14 +230,14 @@ void PlayLayer::SendBlockToEnemy(Block* block) {
     int level = block->GetUpgradeLevel();
     if (type == BLOCK_UPGRADE) SetInformation(kStatUpgradeUsedFirst + level);
     if (type == BLOCK_ITEM && static_cast<ItemBlock*>(block)->GetBlockCode() == kTimeBlockCode)
-        gameTime_ += kTimeBlockSeconds;
+        clock_.AddTimeLimitMs(kTimeBlockMs);
 
     fedSide_ = block->IsLeftThrow() ? 1 : 2;
     if (isHappyBoost_) ShowItemEffectAnimation(ITEM_HAPPYBOOSTER);
 
     if (type == BLOCK_UPGRADE && level >= 1 && level <= 3 && !isCakeRunning_) StartBuff(level);
     if (type == BLOCK_UPGRADE && level == 4) {
-        if (comboTimeLeft_ > 0) {
+        if (clock_.GetComboMsLeft() > 0) {
             isComboRunning_ = true;
             savedComboCount_ = comboCount_;
         }
@@ -262,9 +262,10 @@ void PlayLayer::StartBuff(int level) {
     gauge->setVisible(true);
     buffFrame_->setPosition(place);
     buffFrame_->setVisible(true);
-    float seconds = static_cast<float>(2 * level + 3) * (isDoubleEffect_ ? 2.0f : 1.0f);
-    gauge->Restart(seconds, 100);
-    buffTick_ = Utility::GetTickCount();
+    // 5, 7 or 9 s, twice as long with the double-effect item.
+    const int lengthMs = (2 * level + 3) * 1000 * (isDoubleEffect_ ? 2 : 1);
+    gauge->Restart(static_cast<float>(lengthMs) / 1000, 100);
+    clock_.OpenBuffWindow(Utility::GetTickCount(), lengthMs);
     buffLevel_ = level;
     if (playEffectsBack_ != nullptr) playEffectsBack_->runEffect(PlayEffectsBack::EFFECT_GAME_GLOW);
 }
@@ -370,7 +371,7 @@ void PlayLayer::RemoveCurrentBlock(Block* block) {
 }
 
 void PlayLayer::ApplyForceToColorBlocks(BlockColor color, float force) {
-    if (playTimeMark_ < kPushAllowedMs || !blockTower_) return;
+    if (clock_.GetPlayTimeMark() < kPushAllowedMs || !blockTower_) return;
     blockTower_->ApplyForceToColorBlocks(color, force);
 }
 
