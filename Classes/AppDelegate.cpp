@@ -10,6 +10,8 @@
 #include "Framework/UI/GameLayer.h"
 #include "Framework/UI/MsgBox.h"
 #include "Framework/Utility.h"
+#include "Scenes/Play/PlayLayer.h"
+#include "Scenes/ScreenTable.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
@@ -22,8 +24,14 @@ constexpr const char* kAmbienceEffect = "Play_ambience.mp3";
 
 }  // namespace
 
+AppDelegate::AppDelegate() {
+    // The framework shows a state's screen through the screens' table.
+    ScreenTable::Register();
+}
+
 AppDelegate::~AppDelegate() {
     GameManager::ReleaseInstance();
+    ScreenTable::Unregister();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -56,8 +64,7 @@ void AppDelegate::applicationDidEnterBackground() {
         sound->StopAllEffects();
 
     GameManager* manager = GameManager::Instance();
-    const PlayHooks& play = manager->GetPlayHooks();  // present only while a game is on screen
-    if (play.setPauseTickCount) play.setPauseTickCount(Utility::GetTickCount());
+    if (PlayLayer* play = manager->GetPlayLayer()) play->SetPauseTickCount(Utility::GetTickCount());
 
     manager->GetGameDataFile()->Save();
     QuestManager::Instance()->SaveData();
@@ -78,7 +85,6 @@ void AppDelegate::applicationWillEnterForeground() {
         else if (sound->GetSoundEnabled())
             sound->PlayEffect(kAmbienceEffect, true);
     }
-    const PlayHooks& play = manager->GetPlayHooks();
-    if (play.addStartTickCount && play.getPauseTickCount)
-        play.addStartTickCount(Utility::GetTickCount() - play.getPauseTickCount());
+    if (PlayLayer* play = manager->GetPlayLayer())
+        play->AddStartTickCount(Utility::GetTickCount() - play->GetPauseTickCount());
 }

@@ -14,8 +14,10 @@ public:
     /// Seconds per frame.
     static constexpr double kFrameInterval = 1.0 / 60;
 
-    AppDelegate() = default;
-    /// Releases the game manager (and with it every service, state and record).
+    /// Registers the screens with the framework (`ScreenTable`).
+    AppDelegate();
+    /// Releases the game manager (and with it every service, state and record) and the screens'
+    /// registration.
     ~AppDelegate() override;
 
     /// Sets up the director (design resolution, frame interval, no statistics) and runs the

@@ -6,7 +6,7 @@
 #include "Data/GameDataFile.h"
 #include "Data/JsonField.h"
 #include "Data/QuestManager.h"
-#include "Framework/GameManager.h"
+#include "Data/RecordHub.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -176,9 +176,9 @@ void GameData::SubCoin(long long amount) {
 }
 
 void GameData::RefreshTopaz() {
-    GameManager::Instance()->UpdateMainMenuTopaz();
+    if (RecordHub* hub = RecordHub::Get()) hub->UpdateMainMenuTopaz();
 }
 
 void GameData::RefreshCoin() {
-    GameManager::Instance()->UpdateMainMenuCoin();
+    if (RecordHub* hub = RecordHub::Get()) hub->UpdateMainMenuCoin();
 }

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "Data/JsonField.h"
+#include "Data/RecordHub.h"
 #include "Data/RecordStore.h"
-#include "Framework/GameManager.h"
-#include "Framework/GameStates.h"
 #include "Framework/Utility.h"
 #include "engine/base/Log.h"
 
@@ -90,7 +89,7 @@ bool LifeSystem::SubLifeCnt() {
         lifeAddTime_ = static_cast<float>(Now());
     else
         lifeAddTime_ += kSecondsPerLife;
-    GameManager::Instance()->RunLifeBarTimer();
+    if (RecordHub* hub = RecordHub::Get()) hub->RunLifeBarTimer();
     SaveData();
     return true;
 }
@@ -147,8 +146,8 @@ float LifeSystem::PeekSecondsToNextLife() const {
 }
 
 void LifeSystem::RefreshLifeBar() {
-    if (GameManager::Instance()->GetGameState() == MainMenuState::Instance())
-        GameManager::Instance()->RunLifeBarTimer();
+    RecordHub* hub = RecordHub::Get();
+    if (hub != nullptr && hub->IsMainMenuState()) hub->RunLifeBarTimer();
 }
 
 void LifeSystem::SaveData() {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Data/GameData.h"
-#include "Data/GameDataFile.h"
 #include "Data/JsonField.h"
+#include "Data/RecordHub.h"
 #include "Data/RecordStore.h"
-#include "Framework/GameManager.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -160,7 +160,10 @@ void MyInformation::SetInformation(int what, const PlayInformation& play) {
                                  ? kBestScoreCap
                                  : std::clamp(play.gameHighScore, 0ll, kBestScoreCap);
             SetBestScore(best);
-            GameManager::Instance()->GetGameDataFile()->GetGameData()->SetHighScore(best);
+            if (RecordHub* hub = RecordHub::Get())
+                hub->GetSaveData()->SetHighScore(best);
+            else
+                engine::log("MyInformation: no save file is open; its high score stays");
             break;
         }
         default:

@@ -1,19 +1,21 @@
 #include "Data/QuestManager.h"
 
 #include "Data/GameData.h"
-#include "Data/GameDataFile.h"
 #include "Data/LifeSystem.h"
 #include "Data/PlayerDataManager.h"
 #include "Data/QuestInformation.h"
-#include "Framework/GameManager.h"
-#include "Framework/GameStates.h"
+#include "Data/RecordHub.h"
+#include "engine/base/Log.h"
 
 namespace {
 
 QuestManager* gQuestManager = nullptr;
 
-GameData* Record() {
-    return GameManager::Instance()->GetGameDataFile()->GetGameData();
+// The save file's record, through the hub; null (logged) while no game manager exists.
+GameData* Record(const char* operation) {
+    RecordHub* hub = RecordHub::Get();
+    if (hub == nullptr) engine::log("QuestManager::%s: no save file is open", operation);
+    return hub != nullptr ? hub->GetSaveData() : nullptr;
 }
 
 }  // namespace
@@ -60,9 +62,9 @@ void QuestManager::CheckQuest(_themeKey theme, int quest, std::vector<int>& valu
             SetSuccess(quest, true);
         }
 
-        GameManager* manager = GameManager::Instance();
-        if (IsSuccess(quest) && manager->GetGameState() == PlayState::Instance())
-            manager->ShowPlayQuestNoti(QuestInformation::Instance()->GetTitle(quest));
+        RecordHub* hub = RecordHub::Get();
+        if (IsSuccess(quest) && hub != nullptr && hub->IsPlayState())
+            hub->ShowPlayQuestNoti(QuestInformation::Instance()->GetTitle(quest));
     }
     values.clear();
 }
@@ -98,15 +100,16 @@ QuestClaimResult QuestManager::ClaimReward(int i) {
     QuestInformation* list = QuestInformation::Instance();
     if (GetQuestLevel(i) != GetCurLevel() || !IsSuccess(i) || IsRewardCompleted(i))
         return QUEST_CLAIM_NOT_READY;
-    GameData* record = Record();
+    GameData* record = Record("ClaimReward");
+    if (record == nullptr) return QUEST_CLAIM_NOT_READY;
     if (record->GetCoin() + list->GetRewardCoin(i) > kMaxCoin) return QUEST_CLAIM_COIN_LIMIT;
 
-    GameManager* manager = GameManager::Instance();
+    RecordHub* hub = RecordHub::Get();
     record->AddCoin(list->GetRewardCoin(i));
     SetRewardComplete(i);
     PlayerDataManager::Instance()->AddPlayerExp(list->GetRewardExp(i));
-    manager->UpdateMainMenuLevelGauge();
-    manager->StopLifeBarTime();
+    hub->UpdateMainMenuLevelGauge();
+    hub->StopLifeBarTime();
     LifeSystem::Instance()->AddLifeCnt(list->GetRewardLife(i));
 
     QuestClaimResult result = QUEST_CLAIM_DONE;
@@ -122,7 +125,8 @@ QuestClaimResult QuestManager::ClaimReward(int i) {
 
 bool QuestManager::PassQuestWithCoins(int i) {
     if (GetQuestLevel(i) != GetCurLevel() || IsSuccess(i)) return true;
-    GameData* record = Record();
+    GameData* record = Record("PassQuestWithCoins");
+    if (record == nullptr) return false;
     const int price = QuestInformation::Instance()->GetPassCoin(i);
     if (record->GetCoin() < price) return false;
     record->SubCoin(price);

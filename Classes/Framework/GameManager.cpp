@@ -3,19 +3,16 @@
 #include "Data/GameData.h"
 #include "Data/GameDataFile.h"
 #include "Data/Inventory.h"
-#include "Data/LifeSystem.h"
 #include "Data/MyInformation.h"
 #include "Data/PlayerDataManager.h"
-#include "Data/QuestInformation.h"
-#include "Data/QuestManager.h"
 #include "Data/ThemeData.h"
 #include "Framework/AssetManager.h"
 #include "Framework/FrameworkDumpSections.h"
 #include "Framework/GameDumpSections.h"
+#include "Framework/GameScreens.h"
+#include "Framework/GameSingletons.h"
 #include "Framework/GameStates.h"
-#include "Framework/ParticleManager.h"
 #include "Framework/SoundManager.h"
-#include "Scenes/Play/EnemyStates.h"
 #include "engine/host/HostBridge.h"
 #include "engine/net/HttpClient.h"
 
@@ -45,12 +42,14 @@ bool GameManager::HasInstance() {
 }
 
 GameManager::GameManager() {
-    // The records below reach the manager through Instance() while they are built.
+    // The records below reach the manager through Instance() and as their hub while they are
+    // built.
     gGameManager = this;
+    RecordHub::Register(this);
 
-    itemInventory_ = new Inventory;
-    // The online owner GamePlatform is created here once the online layer exists.
-    gameDataFile_ = new GameDataFile(kSaveFileName);
+    itemInventory_ = std::make_unique<Inventory>();
+    // The online owner GamePlatform is created here, between the inventory and the save file.
+    gameDataFile_ = std::make_unique<GameDataFile>(kSaveFileName);
 
     // These records read the settings store at once.
     ThemeData::Instance();
@@ -64,41 +63,17 @@ GameManager::GameManager() {
 GameManager::~GameManager() {
     FrameworkDumpSections::Remove();
     GameDumpSections::Remove();
+    // From here on the records act alone: the save file goes below.
+    if (RecordHub::Get() == this) RecordHub::Register(nullptr);
 
-    // The online owner GamePlatform is deleted here once it exists (first of the three).
-    delete gameDataFile_;
-    gameDataFile_ = nullptr;
-    delete itemInventory_;
-    itemInventory_ = nullptr;
+    // The platform goes first (it is deleted here once the online layer creates it), then the
+    // save file object and the inventory.
+    gameDataFile_.reset();
+    itemInventory_.reset();
 
     engine::HttpClient::destroyInstance();  // requests still in flight are abandoned
     AssetManager::Instance()->UnloadAssets();
-    AssetManager::ReleaseInstance();
-    SoundManager::ReleaseInstance();
-    ParticleManager::ReleaseInstance();
-
-    TitleState::ReleaseInstance();
-    MainMenuState::ReleaseInstance();
-    PlayState::ReleaseInstance();
-    PauseState::ReleaseInstance();
-    ResumeState::ReleaseInstance();
-    GameOverState::ReleaseInstance();
-    RestartState::ReleaseInstance();
-    ProducerLogoState::ReleaseInstance();
-    // The six animal state singletons are released here, before the records.
-    Enemy_Idle::ReleaseInstance();
-    Enemy_Eat::ReleaseInstance();
-    Enemy_Happy::ReleaseInstance();
-    Enemy_Angry::ReleaseInstance();
-    Enemy_Attack::ReleaseInstance();
-    Enemy_Damage::ReleaseInstance();
-
-    MyInformation::ReleaseInstance();
-    QuestInformation::ReleaseInstance();
-    QuestManager::ReleaseInstance();
-    PlayerDataManager::ReleaseInstance();
-    ThemeData::ReleaseInstance();
-    LifeSystem::ReleaseInstance();
+    ReleaseGameSingletons();
 }
 
 void GameManager::Init() {
@@ -118,47 +93,42 @@ void GameManager::ChangeState(GameState* state) {
     if (state != nullptr) state->Init();
 }
 
-void GameManager::SetMainMenuLayer(MainMenuLayer* layer) {
-    mainMenuLayer_ = layer;
-    if (layer == nullptr) mainMenuHooks_ = MainMenuHooks();
-}
-
-void GameManager::SetPlayLayer(PlayLayer* layer) {
-    playLayer_ = layer;
-    if (layer == nullptr) playHooks_ = PlayHooks();
-}
-
-void GameManager::SetLifeSystemLayer(LifeSystemLayer* layer) {
-    lifeSystemLayer_ = layer;
-    if (layer == nullptr) lifeBarHooks_ = LifeBarHooks();
-}
-
 void GameManager::HideWebView() {
     engine::HostBridge::callStaticVoid(kHideWebViewMethod);
 }
 
+GameData* GameManager::GetSaveData() {
+    return gameDataFile_->GetGameData();
+}
+
+bool GameManager::IsMainMenuState() const {
+    return gameState_ == MainMenuState::Instance();
+}
+
+bool GameManager::IsPlayState() const {
+    return gameState_ == PlayState::Instance();
+}
+
 void GameManager::UpdateMainMenuTopaz() {
-    if (gameState_ != MainMenuState::Instance()) return;
-    if (mainMenuHooks_.updateTopaz) mainMenuHooks_.updateTopaz();
+    if (IsMainMenuState()) GameScreens::Get()->UpdateMainMenuTopaz();
 }
 
 void GameManager::UpdateMainMenuCoin() {
-    if (gameState_ != MainMenuState::Instance()) return;
-    if (mainMenuHooks_.updateCoin) mainMenuHooks_.updateCoin();
+    if (IsMainMenuState()) GameScreens::Get()->UpdateMainMenuCoin();
 }
 
 void GameManager::UpdateMainMenuLevelGauge() {
-    if (mainMenuHooks_.updateLevelGauge) mainMenuHooks_.updateLevelGauge();
+    GameScreens::Get()->UpdateMainMenuLevelGauge();
 }
 
 void GameManager::RunLifeBarTimer() {
-    if (lifeBarHooks_.runTimer) lifeBarHooks_.runTimer();
+    GameScreens::Get()->RunLifeBarTimer();
 }
 
 void GameManager::StopLifeBarTime() {
-    if (lifeBarHooks_.stopLifeTime) lifeBarHooks_.stopLifeTime();
+    GameScreens::Get()->StopLifeBarTime();
 }
 
 void GameManager::ShowPlayQuestNoti(const std::string& title) {
-    if (playHooks_.showQuestNoti) playHooks_.showQuestNoti(title);
+    GameScreens::Get()->ShowPlayQuestNoti(title);
 }

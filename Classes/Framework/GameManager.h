@@ -1,61 +1,47 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
-class EquipLayer;
+#include "Data/RecordHub.h"
+
 class GameDataFile;
 class GamePlatform;
 class GameState;
 class Inventory;
-class LifeSystemLayer;
-class MainMenuLayer;
-class PlayLayer;
-class ShopLayer;
-class ShopListLayer;
-class TitleLayer;
 
-/// What the live main menu does for the records; it installs these when it registers itself.
-struct MainMenuHooks {
-    std::function<void()> updateTopaz;       ///< shows the gem balance again
-    std::function<void()> updateCoin;        ///< shows the coin balance again
-    std::function<void()> updateLevelGauge;  ///< shows the level and experience bar again
-};
+/// The live screens the manager points to, one line each. Every `X(Screen)` gives the pair
+/// `Screen* GetScreen() const` and `void SetScreen(Screen*)` (`GetPlayLayer`/`SetPlayLayer`,
+/// `GetMainMenuLayer`/`SetMainMenuLayer`, ...): a non-owning pointer that the screen sets when it
+/// enters the stage and puts back to null when it goes, so null means "not live". A new screen
+/// adds its line here; the framework never calls a screen through these (it cannot see the
+/// screens' classes), only the screens and the application do.
+#define TOVARO_LIVE_SCREENS(X) \
+    X(MainMenuLayer)           \
+    X(PlayLayer)               \
+    X(TitleLayer)              \
+    X(ShopLayer)               \
+    X(EquipLayer)              \
+    X(LifeSystemLayer)         \
+    X(ShopListLayer)
 
-/// What the live life bar does for the lives record; installed when it registers itself.
-struct LifeBarHooks {
-    std::function<void()> runTimer;      ///< shows the count, starts the regeneration step if due
-    std::function<void()> stopLifeTime;  ///< stops the per-frame regeneration step
-};
+#define TOVARO_DECLARE_SCREEN(Screen) class Screen;
+TOVARO_LIVE_SCREENS(TOVARO_DECLARE_SCREEN)
+#undef TOVARO_DECLARE_SCREEN
 
-/// What the live play screen does for the states and the records; installed when it registers.
-struct PlayHooks {
-    std::function<void()> pushPause;                        ///< opens the pause pop-up
-    std::function<void(GameState*)> popPause;               ///< closes it, the state as token
-    std::function<void()> restartGame;                      ///< starts the next game
-    std::function<void()> pushResult;                       ///< opens the result pop-up
-    std::function<void(const std::string&)> showQuestNoti;  ///< queues an in-game quest notice
-    std::function<void(unsigned)> setPauseTickCount;        ///< the tick (ms) of going away
-    std::function<unsigned()> getPauseTickCount;            ///< that tick (ms)
-    std::function<void(unsigned)> addStartTickCount;        ///< moves the timer's start on (ms)
-};
-
-/// The hub every screen reaches through Instance(): it owns the save file and the equipped-item
-/// inventory, holds the current game state and non-owning pointers to the live screens (each
-/// screen stores itself and puts null back when it goes), and a few flags screens share.
-///
-/// The screens' classes arrive with their own screens; until then a screen's services to the
-/// records go through the hooks above, which the screen installs together with its pointer.
-/// Setting a screen's pointer to null removes its hooks.
-class GameManager {
+/// The hub every screen reaches through Instance(): it owns the save file, the equipped-item
+/// inventory and the online owner, holds the current game state and the live screens' pointers
+/// (above), and a few flags screens share. The records reach it as their `RecordHub`; it reaches
+/// the screens only through what the screens registered (`GameScreens`).
+class GameManager : public RecordHub {
 public:
     static GameManager* Instance();
     static void ReleaseInstance();
     /// True while the manager exists (it is not created by asking).
     static bool HasInstance();
 
-    virtual ~GameManager();
+    ~GameManager() override;
 
     /// Loads the save file and applies its music and sound switches.
     void Init();
@@ -68,81 +54,78 @@ public:
     GameState* GetGameState() const { return gameState_; }
 
     /// The save file (owned).
-    GameDataFile* GetGameDataFile() { return gameDataFile_; }
+    GameDataFile* GetGameDataFile() { return gameDataFile_.get(); }
     /// The items equipped for the next game (owned).
-    Inventory* GetItemInventory() { return itemInventory_; }
-    /// The online records and server client (owned); null until the online layer exists.
+    Inventory* GetItemInventory() { return itemInventory_.get(); }
+    /// The online records and server client (owned); null until the online layer creates it, and
+    /// every caller tests for it.
     GamePlatform* GetGamePlatform() { return gamePlatform_; }
 
-    // The live screens, or null (not owned).
-    MainMenuLayer* GetMainMenuLayer() const { return mainMenuLayer_; }
-    void SetMainMenuLayer(MainMenuLayer* layer);
-    PlayLayer* GetPlayLayer() const { return playLayer_; }
-    void SetPlayLayer(PlayLayer* layer);
-    TitleLayer* GetTitleLayer() const { return titleLayer_; }
-    void SetTitleLayer(TitleLayer* layer) { titleLayer_ = layer; }
-    ShopLayer* GetShopLayer() const { return shopLayer_; }
-    void SetShopLayer(ShopLayer* layer) { shopLayer_ = layer; }
-    EquipLayer* GetEquipLayer() const { return equipLayer_; }
-    void SetEquipLayer(EquipLayer* layer) { equipLayer_ = layer; }
-    LifeSystemLayer* GetLifeSystemLayer() const { return lifeSystemLayer_; }
-    void SetLifeSystemLayer(LifeSystemLayer* layer);
-    ShopListLayer* GetShopListLayer() const { return shopListLayer_; }
-    void SetShopListLayer(ShopListLayer* layer) { shopListLayer_ = layer; }
+#define TOVARO_SCREEN_ACCESSORS(Screen) \
+    Screen* Get##Screen() const {       \
+        return live##Screen##_;         \
+    }                                   \
+    void Set##Screen(Screen* layer) {   \
+        live##Screen##_ = layer;        \
+    }
+    TOVARO_LIVE_SCREENS(TOVARO_SCREEN_ACCESSORS)
+#undef TOVARO_SCREEN_ACCESSORS
 
     /// File name of the background music now playing ("bgm_play.mp3").
-    std::string GetCurrentBGM() const { return currentBGM_; }
-    void SetCurrentBGM(std::string name) { currentBGM_ = std::move(name); }
+    std::string GetCurrentBGM() const {
+        return currentBGM_;
+    }
+    void SetCurrentBGM(std::string name) {
+        currentBGM_ = std::move(name);
+    }
     /// True while an exit confirmation box is open.
-    bool GetIsKeyBackClicked() const { return isKeyBackClicked_; }
-    void SetIsKeyBackClicked(bool clicked) { isKeyBackClicked_ = clicked; }
+    bool GetIsKeyBackClicked() const {
+        return isKeyBackClicked_;
+    }
+    void SetIsKeyBackClicked(bool clicked) {
+        isKeyBackClicked_ = clicked;
+    }
     /// The push registration id the host handed over.
-    std::string GetUserPushNotificationId() const { return userPushNotificationId_; }
-    void SetUserPushNotificationId(std::string id) { userPushNotificationId_ = std::move(id); }
+    std::string GetUserPushNotificationId() const {
+        return userPushNotificationId_;
+    }
+    void SetUserPushNotificationId(std::string id) {
+        userPushNotificationId_ = std::move(id);
+    }
 
     /// Asks the host to hide its web view.
     void HideWebView();
 
-    // Screen hooks (see the class comment).
-    void SetMainMenuHooks(MainMenuHooks hooks) { mainMenuHooks_ = std::move(hooks); }
-    void SetLifeBarHooks(LifeBarHooks hooks) { lifeBarHooks_ = std::move(hooks); }
-    void SetPlayHooks(PlayHooks hooks) { playHooks_ = std::move(hooks); }
-    const PlayHooks& GetPlayHooks() const { return playHooks_; }
-
-    /// Refreshes the main menu's gem label while the main menu is the current state.
-    void UpdateMainMenuTopaz();
-    /// Refreshes the main menu's coin label while the main menu is the current state.
-    void UpdateMainMenuCoin();
-    /// Refreshes the main menu's level gauge, if a main menu is live.
-    void UpdateMainMenuLevelGauge();
-    /// Runs the registered life bar's timer, if one is registered.
-    void RunLifeBarTimer();
-    /// Stops the registered life bar's regeneration step, if one is registered.
-    void StopLifeBarTime();
-    /// Queues an in-game quest notice on the live play screen, if there is one.
-    void ShowPlayQuestNoti(const std::string& title);
+    // The records' hub (see RecordHub): the state tests, and the screens' refreshes passed on to
+    // the registered screens.
+    GameData* GetSaveData() override;
+    bool IsMainMenuState() const override;
+    bool IsPlayState() const override;
+    /// Only while the main menu is the current state.
+    void UpdateMainMenuTopaz() override;
+    /// Only while the main menu is the current state.
+    void UpdateMainMenuCoin() override;
+    void UpdateMainMenuLevelGauge() override;
+    void RunLifeBarTimer() override;
+    void StopLifeBarTime() override;
+    void ShowPlayQuestNoti(const std::string& title) override;
 
 private:
     GameManager();
 
-    // In the order the hub has always declared them.
     GameState* gameState_ = nullptr;
     std::string userPushNotificationId_;
-    GameDataFile* gameDataFile_ = nullptr;
-    MainMenuLayer* mainMenuLayer_ = nullptr;
-    PlayLayer* playLayer_ = nullptr;
-    TitleLayer* titleLayer_ = nullptr;
-    ShopLayer* shopLayer_ = nullptr;
-    Inventory* itemInventory_ = nullptr;
-    EquipLayer* equipLayer_ = nullptr;
-    LifeSystemLayer* lifeSystemLayer_ = nullptr;
-    ShopListLayer* shopListLayer_ = nullptr;
-    // Owned once the online layer exists; null until then, and every caller tests for it.
+    // Made in the constructor in this order (the inventory, the platform, the save file) and
+    // deleted in the reverse one: the platform first.
+    std::unique_ptr<Inventory> itemInventory_;
+    // The online owner: the online layer creates it here, between the inventory and the save
+    // file, and the destructor deletes it before the other two. Null until then.
     GamePlatform* gamePlatform_ = nullptr;
+    std::unique_ptr<GameDataFile> gameDataFile_;
     std::string currentBGM_;
     bool isKeyBackClicked_ = false;
 
-    MainMenuHooks mainMenuHooks_;
-    LifeBarHooks lifeBarHooks_;
-    PlayHooks playHooks_;
+#define TOVARO_SCREEN_FIELD(Screen) Screen* live##Screen##_ = nullptr;
+    TOVARO_LIVE_SCREENS(TOVARO_SCREEN_FIELD)
+#undef TOVARO_SCREEN_FIELD
 };

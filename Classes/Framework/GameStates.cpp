@@ -1,30 +1,18 @@
 #include "Framework/GameStates.h"
 
-#include "Framework/GameManager.h"
-#include "Scenes/Play/PlayLayer.h"
-#include "engine/base/Log.h"
+#include "Framework/GameScreens.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 
 namespace {
 
-// Each state's one object.
+// Each state's one object. What entering a state does belongs to the screens (GameScreens): the
+// framework cannot see them.
 template <typename State>
 State*& Slot() {
     static State* instance = nullptr;
     return instance;
-}
-
-// A screen state whose screen class is not in the game yet: it says so. Once the screen exists,
-// its state's Init() becomes GameStates::FadeToScene(<Screen>::scene()).
-void ScreenNotBuilt(const char* screen) {
-    engine::log("%s is not built yet", screen);
-}
-
-// A play-screen state does nothing unless a play screen is live (it installs these hooks).
-void NoPlayScreen(const char* state) {
-    engine::log("%s: no play screen is live; nothing to do", state);
 }
 
 struct NamedState {
@@ -73,6 +61,9 @@ const NamedState kStates[] = {
         State*& slot = Slot<State>();          \
         delete slot;                           \
         slot = nullptr;                        \
+    }                                          \
+    void State::Init() {                       \
+        GameScreens::Get()->EnterState(this);  \
     }
 
 TOVARO_STATE_SINGLETON(ProducerLogoState)
@@ -87,57 +78,6 @@ TOVARO_STATE_SINGLETON(RestartState)
 TOVARO_STATE_SINGLETON(GameOverState)
 
 #undef TOVARO_STATE_SINGLETON
-
-void ProducerLogoState::Init() {
-    ScreenNotBuilt("ProducerLogoLayer");
-}
-void LoadingState::Init() {
-    ScreenNotBuilt("LoadingLayer");
-}
-void IntroState::Init() {
-    ScreenNotBuilt("IntroLayer");
-}
-void TitleState::Init() {
-    ScreenNotBuilt("TitleLayer");
-}
-void MainMenuState::Init() {
-    ScreenNotBuilt("MainMenuLayer");
-}
-void PlayState::Init() {
-    GameStates::FadeToScene(PlayLayer::scene());
-}
-
-void PauseState::Init() {
-    const PlayHooks& play = GameManager::Instance()->GetPlayHooks();
-    if (play.pushPause)
-        play.pushPause();
-    else
-        NoPlayScreen("PauseState");
-}
-
-void ResumeState::Init() {
-    const PlayHooks& play = GameManager::Instance()->GetPlayHooks();
-    if (play.popPause)
-        play.popPause(this);
-    else
-        NoPlayScreen("ResumeState");
-}
-
-void RestartState::Init() {
-    const PlayHooks& play = GameManager::Instance()->GetPlayHooks();
-    if (play.restartGame)
-        play.restartGame();
-    else
-        NoPlayScreen("RestartState");
-}
-
-void GameOverState::Init() {
-    const PlayHooks& play = GameManager::Instance()->GetPlayHooks();
-    if (play.pushResult)
-        play.pushResult();
-    else
-        NoPlayScreen("GameOverState");
-}
 
 GameState* GameStates::Find(const std::string& name) {
     for (const NamedState& state : kStates)

@@ -293,55 +293,55 @@ TEST_F(GameDataFileTest, AddCoinReportsTheCoinQuestsFirstInOrder) {
 
     GameManager* manager = GameManager::Instance();
     manager->SetState(PlayState::Instance());
-    std::vector<std::string> notices;
-    std::vector<long long> coinsAtNotice;
-    PlayHooks hooks;
-    hooks.showQuestNoti = [&](const std::string& title) {
-        notices.push_back(title);
-        coinsAtNotice.push_back(Data()->GetCoin());
-    };
-    manager->SetPlayHooks(hooks);
+    struct CoinsAtNotice : records_test::RecordedScreens {
+        explicit CoinsAtNotice(GameData* data) : data(data) {}
+        void ShowPlayQuestNoti(const std::string& title) override {
+            RecordedScreens::ShowPlayQuestNoti(title);
+            coins.push_back(data->GetCoin());
+        }
+        GameData* data;
+        std::vector<long long> coins;
+    } screens(Data());
 
     Data()->AddCoin(500);
     EXPECT_EQ(Data()->GetCoin(), 1500);
-    EXPECT_EQ(notices, (std::vector<std::string>{"quest 49", "quest 64"}));
-    EXPECT_EQ(coinsAtNotice, (std::vector<long long>{1000, 1000}));
+    EXPECT_EQ(screens.notices, (std::vector<std::string>{"quest 49", "quest 64"}));
+    EXPECT_EQ(screens.coins, (std::vector<long long>{1000, 1000}));
     EXPECT_EQ(QuestManager::Instance()->GetQuestCompleteCnt(49), std::vector<int>{500});
     EXPECT_EQ(QuestManager::Instance()->GetQuestCompleteCnt(64), std::vector<int>{500});
 }
 
 TEST_F(GameDataFileTest, BalanceChangesRefreshTheMainMenuOnlyWhileItIsCurrent) {
     GameManager* manager = GameManager::Instance();
-    int topaz = 0, coin = 0;
-    MainMenuHooks hooks;
-    hooks.updateTopaz = [&] { ++topaz; };
-    hooks.updateCoin = [&] { ++coin; };
-    manager->SetMainMenuHooks(hooks);
-
-    auto everyChange = [&] {
-        Data()->SetTopaz(5);
-        Data()->AddTopaz(5);
-        Data()->SubTopaz(1);
-        Data()->SetCoin(10);
-        Data()->AddCoin(10);
-        Data()->SubCoin(1);
+    records_test::RecordedScreens screens;
+    auto everyChange = [](GameData* data) {
+        data->SetTopaz(5);
+        data->AddTopaz(5);
+        data->SubTopaz(1);
+        data->SetCoin(10);
+        data->AddCoin(10);
+        data->SubCoin(1);
     };
     manager->SetState(PlayState::Instance());
-    everyChange();
-    EXPECT_EQ(topaz, 0);
-    EXPECT_EQ(coin, 0);
+    everyChange(Data());
+    EXPECT_TRUE(screens.calls.empty());
 
     manager->SetState(MainMenuState::Instance());
-    everyChange();
-    EXPECT_EQ(topaz, 3);
-    EXPECT_EQ(coin, 3);
+    everyChange(Data());
+    EXPECT_EQ(screens.Count("UpdateMainMenuTopaz"), 3);
+    EXPECT_EQ(screens.Count("UpdateMainMenuCoin"), 3);
     EXPECT_EQ(Data()->GetTopaz(), 9);
     EXPECT_EQ(Data()->GetCoin(), 19);
 
-    // The main menu going away takes its hooks with it.
-    manager->SetMainMenuLayer(nullptr);
-    everyChange();
-    EXPECT_EQ(topaz, 3);
+    // Without a manager a record keeps its values and tells nobody.
+    ReleaseGame();
+    screens.calls.clear();
+    GameData alone;
+    everyChange(&alone);
+    EXPECT_EQ(alone.GetTopaz(), 9);
+    EXPECT_EQ(alone.GetCoin(), 19);
+    EXPECT_TRUE(screens.calls.empty());
+    EXPECT_FALSE(GameManager::HasInstance());
 }
 
 TEST_F(GameDataFileTest, SetReviewRewardSavesAtOnce) {

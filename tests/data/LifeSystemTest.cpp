@@ -137,19 +137,16 @@ TEST_F(LifeSystemTest, TheTickWrapGivesFiveLives) {
 }
 
 TEST_F(LifeSystemTest, TheLifeBarIsRefreshedAsTheMainMenuExpects) {
-    int runs = 0;
-    LifeBarHooks hooks;
-    hooks.runTimer = [&] { ++runs; };
-    GameManager::Instance()->SetLifeBarHooks(hooks);
+    RecordedScreens screens;
     GameManager::Instance()->SetState(TitleState::Instance());
     Lives()->SubLifeCnt();  // the play button: the bar runs in any state
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(screens.Count("RunLifeBarTimer"), 1);
     Lives()->AddLifeCnt(1);  // a refresh: only while the main menu is current
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(screens.Count("RunLifeBarTimer"), 1);
     GameManager::Instance()->SetState(MainMenuState::Instance());
     Lives()->AddLifeCnt(1);
     Lives()->SetLifeCnt(3);
-    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(screens.Count("RunLifeBarTimer"), 3);
     EXPECT_EQ(Lives()->GetLifeCnt(), 3);
 }
 

@@ -112,6 +112,7 @@ TEST_F(MyInformationTest, TheBestScoreFollowsTheGamesHighScoreWithinItsCap) {
         {0, 99999999999LL, 999999999},
         {999999999, 999999999, 999999999},
     };
+    GameManager::Instance();  // the save file the best score goes to
     for (const Case& c : cases) {
         Stats()->SetBestScore(c.storedBest);
         PlayInformation play;

@@ -145,16 +145,34 @@ TEST_F(QuestTest, AfterAGameOneGameQuestsStartAgainAndCumulativeOnesKeepTheirCou
 }
 
 TEST_F(QuestTest, TheInGameNoticeShowsOnlyDuringPlay) {
-    std::vector<std::string> notices;
-    PlayHooks hooks;
-    hooks.showQuestNoti = [&](const std::string& title) { notices.push_back(title); };
-    GameManager::Instance()->SetPlayHooks(hooks);
+    RecordedScreens screens;
     GameManager::Instance()->SetState(MainMenuState::Instance());
     Report(5, {1});
     GameManager::Instance()->SetState(PlayState::Instance());
     Report(6, {1});
     Report(7, {0});  // not met: no notice
-    EXPECT_EQ(notices, std::vector<std::string>{"任务6"});
+    EXPECT_EQ(screens.notices, std::vector<std::string>{"任务6"});
+}
+
+TEST_F(QuestTest, AClaimOnTheMainMenuRefreshesItAndStopsTheLifeBarBeforeTheLivesChange) {
+    Data();  // the manager, with the save file the reward goes to
+    LifeSystem::Instance()->SubLifeCnt();
+    GameManager::Instance()->SetState(MainMenuState::Instance());
+    RecordedScreens screens;
+    Quests()->SetPassQuest(14);  // its reward has a life
+    ASSERT_EQ(Quests()->ClaimReward(14), QUEST_CLAIM_DONE);
+    EXPECT_EQ(screens.calls,
+              (std::vector<std::string>{"UpdateMainMenuCoin", "UpdateMainMenuLevelGauge",
+                                        "StopLifeBarTime", "RunLifeBarTimer"}));
+}
+
+TEST_F(QuestTest, WithoutASaveFileNothingIsClaimedOrPassed) {
+    Quests()->SetPassQuest(4);
+    EXPECT_EQ(Quests()->ClaimReward(4), QUEST_CLAIM_NOT_READY);
+    EXPECT_FALSE(Quests()->IsRewardCompleted(4));
+    EXPECT_FALSE(Quests()->PassQuestWithCoins(5));
+    EXPECT_FALSE(Quests()->IsSuccess(5));
+    EXPECT_FALSE(GameManager::HasInstance());
 }
 
 TEST_F(QuestTest, ClaimingTheLastQuestOfALevelRaisesTheQuestLevelAndPaysItsGems) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <vector>
+
 #include "Data/LifeSystem.h"
 #include "Data/MyInformation.h"
 #include "Data/PlayerDataManager.h"
@@ -14,6 +16,8 @@
 #include "Data/QuestManager.h"
 #include "Data/ThemeData.h"
 #include "Framework/GameManager.h"
+#include "Framework/GameScreens.h"
+#include "Framework/GameSingletons.h"
 #include "Framework/GameStates.h"
 #include "engine/base/Clock.h"
 #include "engine/resources/FileUtils.h"
@@ -59,15 +63,7 @@ protected:
     /// Every singleton of the game gone, as when the program ends (nothing is saved here).
     static void ReleaseGame() {
         GameManager::ReleaseInstance();
-        // The manager releases these too; a test may have made them without it.
-        MyInformation::ReleaseInstance();
-        QuestInformation::ReleaseInstance();
-        QuestManager::ReleaseInstance();
-        PlayerDataManager::ReleaseInstance();
-        ThemeData::ReleaseInstance();
-        LifeSystem::ReleaseInstance();
-        LoadingState::ReleaseInstance();
-        IntroState::ReleaseInstance();
+        ReleaseGameSingletons();  // the manager released them too; a test may make them alone
     }
 
     /// Closes and reopens the game: singletons gone, the settings store read back from its file.
@@ -100,6 +96,38 @@ protected:
 
     std::string dir_;
     std::string shippedAssets_;
+};
+
+/// Screens that write down what the records ask of them, registered while they live (in place
+/// of whatever was registered before, which comes back after).
+class RecordedScreens : public GameScreens {
+public:
+    RecordedScreens() : previous_(GameScreens::Get()) { GameScreens::Register(this); }
+    ~RecordedScreens() override {
+        if (GameScreens::Get() == this) GameScreens::Register(previous_);
+    }
+    void UpdateMainMenuTopaz() override { calls.push_back("UpdateMainMenuTopaz"); }
+    void UpdateMainMenuCoin() override { calls.push_back("UpdateMainMenuCoin"); }
+    void UpdateMainMenuLevelGauge() override { calls.push_back("UpdateMainMenuLevelGauge"); }
+    void RunLifeBarTimer() override { calls.push_back("RunLifeBarTimer"); }
+    void StopLifeBarTime() override { calls.push_back("StopLifeBarTime"); }
+    void ShowPlayQuestNoti(const std::string& title) override {
+        calls.push_back("ShowPlayQuestNoti");
+        notices.push_back(title);
+    }
+    /// How many times `call` was asked for.
+    int Count(const std::string& call) const {
+        int n = 0;
+        for (const std::string& made : calls)
+            n += made == call;
+        return n;
+    }
+
+    std::vector<std::string> calls;    ///< every call, oldest first
+    std::vector<std::string> notices;  ///< the quest notices' titles, oldest first
+
+private:
+    GameScreens* previous_;
 };
 
 }  // namespace records_test

@@ -8,6 +8,7 @@
 #include "Data/QuestManager.h"
 #include "Framework/GameStates.h"
 #include "Framework/Utility.h"
+#include "Scenes/Play/PlayLayer.h"
 #include "engine/core/View.h"
 #include "framework/FrameworkFixture.h"
 
@@ -30,21 +31,18 @@ protected:
         FrameworkTest::TearDown();
     }
 
-    // A stand-in play screen that keeps its timer's ticks (milliseconds).
-    struct PlayTimer {
-        unsigned pauseTick = 0;
-        unsigned startTick = 0;
-        int pauses = 0;
-    };
-    void InstallPlayScreen(PlayTimer* timer) {
-        PlayHooks hooks;
-        hooks.setPauseTickCount = [timer](unsigned tick) {
-            timer->pauseTick = tick;
-            ++timer->pauses;
-        };
-        hooks.getPauseTickCount = [timer] { return timer->pauseTick; };
-        hooks.addStartTickCount = [timer](unsigned ms) { timer->startTick += ms; };
-        GameManager::Instance()->SetPlayHooks(hooks);
+    // A game on the play screen, under way (the tower full and "go" over).
+    PlayLayer* StartPlaying() {
+        AssetManager::Instance()->LoadImages();
+        GameManager::Instance()->ChangeState(PlayState::Instance());
+        for (int i = 0; i < 900; ++i) {
+            PlayLayer* play = GameManager::Instance()->GetPlayLayer();
+            if (play != nullptr && play->GetPlayState() == PlayLayer::PLAY_STATE_PLAYING)
+                return play;
+            frames(1);
+        }
+        ADD_FAILURE() << "the game did not start";
+        return nullptr;
     }
     Json::Value Settings() {
         Json::Value settings;
@@ -86,28 +84,31 @@ TEST_F(AppDelegateTest, GoingToTheBackgroundSavesTheFourRecords) {
 }
 
 TEST_F(AppDelegateTest, ThePlayTimerDoesNotCountTheTimeAway) {
-    PlayTimer timer;
-    InstallPlayScreen(&timer);
-    GameManager::Instance()->SetState(PlayState::Instance());
-    unsigned before = Utility::GetTickCount();
+    PlayLayer* play = StartPlaying();
+    ASSERT_NE(play, nullptr);
+    frames(60);
+    const float left = play->GetTimeLeft();
+    const unsigned away = Utility::GetTickCount();
     app_->applicationDidEnterBackground();
-    EXPECT_EQ(timer.pauses, 1);
-    EXPECT_EQ(timer.pauseTick, before);
+    EXPECT_EQ(play->GetPauseTickCount(), away);
     engine::Clock::advance(3600);
     app_->applicationWillEnterForeground();
-    EXPECT_EQ(timer.startTick, 3600u * 1000u);
     EXPECT_FALSE(Director()->isPaused());
+    frames(1);
+    // One frame of play later: the hour away is not counted.
+    EXPECT_NEAR(play->GetTimeLeft(), left - 100.0f / 60, 1.0f);
 }
 
 TEST_F(AppDelegateTest, WithoutAGameNoTimerIsTouched) {
-    PlayTimer timer;
-    InstallPlayScreen(&timer);
-    GameManager::Instance()->SetPlayLayer(nullptr);  // the play screen left: its hooks go
+    PlayLayer* play = StartPlaying();
+    ASSERT_NE(play, nullptr);
+    play->SetPauseTickCount(17);
+    GameManager::Instance()->SetPlayLayer(nullptr);  // as when the play screen has gone
     app_->applicationDidEnterBackground();
     engine::Clock::advance(60);
     app_->applicationWillEnterForeground();
-    EXPECT_EQ(timer.pauses, 0);
-    EXPECT_EQ(timer.startTick, 0u);
+    EXPECT_EQ(play->GetPauseTickCount(), 17u);
+    GameManager::Instance()->SetPlayLayer(play);
 }
 
 TEST_F(AppDelegateTest, MusicPausesAwayAndResumesOnReturn) {

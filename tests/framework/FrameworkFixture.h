@@ -11,6 +11,7 @@
 #include "Framework/SoundManager.h"
 #include "Framework/UI/GameLayer.h"
 #include "Framework/UI/MsgBox.h"
+#include "Scenes/ScreenTable.h"
 #include "data/RecordFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -23,13 +24,15 @@
 namespace framework_test {
 
 /// A fresh data directory and settings store (see RecordTest), silent audio with a clean record,
-/// empty sprite-frame and texture caches, and every service released afterwards.
+/// empty sprite-frame and texture caches, the screens registered as the application registers
+/// them, and every service released afterwards.
 class FrameworkTest : public records_test::RecordTest {
 protected:
     void SetUp() override {
         RecordTest::SetUp();
         engine::AudioEngine::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
+        ScreenTable::Register();
     }
 
     void TearDown() override {
@@ -37,9 +40,7 @@ protected:
         engine::Director::destroyInstance();
         drain();
         ReleaseGame();
-        SoundManager::ReleaseInstance();
-        AssetManager::ReleaseInstance();
-        ParticleManager::ReleaseInstance();
+        ScreenTable::Unregister();
         engine::AudioEngine::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();

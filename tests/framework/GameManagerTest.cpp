@@ -8,6 +8,8 @@
 #include "Framework/GameManager.h"
 #include "Framework/GameStates.h"
 #include "Framework/MessageTexts.h"
+#include "Scenes/Play/PlayLayer.h"
+#include "Scenes/ScreenTable.h"
 #include "data/RecordFixture.h"
 #include "engine/base/Log.h"
 #include "engine/base/StateDump.h"
@@ -24,8 +26,18 @@ const char* const kStateNames[] = {"ProducerLogoState", "LoadingState", "IntroSt
                                    "MainMenuState",     "PlayState",    "PauseState", "ResumeState",
                                    "RestartState",      "GameOverState"};
 
+// The manager with the screens registered as the application registers them.
 class GameManagerTest : public RecordTest {
 protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        ScreenTable::Register();
+    }
+    void TearDown() override {
+        ReleaseGame();
+        ScreenTable::Unregister();
+        RecordTest::TearDown();
+    }
     GameManager* Manager() { return GameManager::Instance(); }
     engine::Director* Director() { return engine::Director::getInstance(); }
 };
@@ -102,31 +114,48 @@ TEST_F(GameManagerTest, EveryStateIsFoundByItsClassName) {
 
 TEST_F(GameManagerTest, PlayScreenStatesDriveTheLivePlayScreenOnly) {
     engine::LogCapture log;
-    Manager()->ChangeState(PauseState::Instance());
-    Manager()->ChangeState(RestartState::Instance());
-    EXPECT_TRUE(log.contains("PauseState: no play screen is live"));
-    EXPECT_TRUE(log.contains("RestartState: no play screen is live"));
+    for (const char* name : {"PauseState", "ResumeState", "RestartState", "GameOverState"}) {
+        Manager()->ChangeState(GameStates::Find(name));
+        EXPECT_TRUE(log.contains(std::string(name) + ": no play screen is live")) << name;
+    }
+    EXPECT_FALSE(Director()->hasPendingScene());
+}
 
-    std::string calls;
-    PlayHooks hooks;
-    hooks.pushPause = [&] { calls += "pushPause "; };
-    hooks.popPause = [&](GameState* token) {
-        calls += std::string("popPause(") + GameStates::NameOf(token) + ") ";
-    };
-    hooks.restartGame = [&] { calls += "restartGame "; };
-    hooks.pushResult = [&] { calls += "pushResult "; };
-    Manager()->SetPlayHooks(hooks);
-    Manager()->ChangeState(PauseState::Instance());
-    Manager()->ChangeState(ResumeState::Instance());
-    Manager()->ChangeState(RestartState::Instance());
-    Manager()->ChangeState(GameOverState::Instance());
-    EXPECT_EQ(calls, "pushPause popPause(ResumeState) restartGame pushResult ");
+TEST_F(GameManagerTest, EveryStateHasItsRowInTheScreenTable) {
+    engine::LogCapture log;
+    for (const char* name : kStateNames) {
+        Manager()->SetState(nullptr);
+        Manager()->ChangeState(GameStates::Find(name));
+    }
+    EXPECT_FALSE(log.contains("no screen answers it"));
+    EXPECT_TRUE(log.contains("TitleLayer is not built yet"));
+    // PlayState has its screen: the play screen's scene runs (the first scene needs no fade).
+    engine::Scene* shown = Director()->getRunningScene();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<PlayLayer*>(shown->getChildren().front()), nullptr);
+}
 
-    // The play screen leaving takes its hooks with it.
-    Manager()->SetPlayLayer(nullptr);
-    calls.clear();
-    Manager()->ChangeState(PauseState::Instance());
-    EXPECT_EQ(calls, "");
+TEST_F(GameManagerTest, EnteringAStateAsksTheRegisteredScreens) {
+    struct Entered : GameScreens {
+        void EnterState(GameState* state) override {
+            names += GameStates::NameOf(state) + std::string(" ");
+        }
+        std::string names;
+    } screens;
+    GameScreens::Register(&screens);
+    for (const char* name : {"TitleState", "PauseState", "ResumeState"})
+        Manager()->ChangeState(GameStates::Find(name));
+    Manager()->SetState(PlayState::Instance());  // no Init()
+    Manager()->ChangeState(PlayState::Instance());
+    EXPECT_EQ(screens.names, "TitleState PauseState ResumeState ");
+
+    // With nothing registered a state only says that nothing answers it.
+    GameScreens::Register(nullptr);
+    engine::LogCapture log;
+    Manager()->ChangeState(MainMenuState::Instance());
+    EXPECT_TRUE(log.contains("MainMenuState: no screen answers it"));
+    EXPECT_FALSE(Director()->hasPendingScene());
 }
 
 TEST_F(GameManagerTest, ScreensFadeInHalfASecond) {
@@ -192,6 +221,7 @@ TEST_F(GameManagerTest, TheStateDumpShowsTheRecords) {
 }
 
 TEST_F(GameManagerTest, ReleasingTheManagerReleasesTheRecords) {
+    Manager();
     LifeSystem::Instance()->SubLifeCnt();
     QuestManager::Instance()->SetCurLevel(3);  // not saved
     GameManager::ReleaseInstance();

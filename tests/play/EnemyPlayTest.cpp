@@ -17,11 +17,6 @@ using Access = PlayLayerTestAccess;
 
 class EnemyPlayTest : public PlayTest {
 protected:
-    void TearDown() override {
-        PlayTest::TearDown();
-        Enemy_Idle::ReleaseInstance();
-        Enemy_Happy::ReleaseInstance();
-    }
     /// Every block of the tower red but those at `blue`.
     void PaintTower(std::initializer_list<size_t> blue) {
         for (size_t i = 0; i < Tower().size(); ++i)

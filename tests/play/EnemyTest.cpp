@@ -21,15 +21,6 @@ protected:
         BlockTest::SetUp();
         LoadAnimalSheets();
     }
-    void TearDown() override {
-        BlockTest::TearDown();
-        Enemy_Idle::ReleaseInstance();
-        Enemy_Eat::ReleaseInstance();
-        Enemy_Happy::ReleaseInstance();
-        Enemy_Angry::ReleaseInstance();
-        Enemy_Attack::ReleaseInstance();
-        Enemy_Damage::ReleaseInstance();
-    }
 
     /// The gallery's animal on stage: ID 2, display mode.
     Enemy* Gallery(const std::string& kind = "bird") {

@@ -88,10 +88,9 @@ TEST_F(PauseTest, ResumeAfterAnyPauseLeavesTheTimeOfThePress) {
         ASSERT_TRUE(RunUntil([&] { return Director()->isPaused(); }, 60));
         engine::Clock::advance(seconds / 2);
         // Going to the background and back, as the application delegate does it.
-        const PlayHooks& hooks = GameManager::Instance()->GetPlayHooks();
-        hooks.setPauseTickCount(Utility::GetTickCount());
+        play_->SetPauseTickCount(Utility::GetTickCount());
         engine::Clock::advance(seconds / 2);
-        hooks.addStartTickCount(Utility::GetTickCount() - hooks.getPauseTickCount());
+        play_->AddStartTickCount(Utility::GetTickCount() - play_->GetPauseTickCount());
         frames(5);
         EXPECT_EQ(Clock().GetMsLeft(), before);  // nothing runs under the pop-up
 

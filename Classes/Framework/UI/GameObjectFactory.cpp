@@ -1,8 +1,6 @@
 #include "Framework/UI/GameObjectFactory.h"
 
-#include <utility>
-
-#include "Scenes/Play/Enemy.h"
+#include "Framework/GameScreens.h"
 
 Gauge* GameObjectFactory::CreateGauge(int /*flag*/, engine::Sprite* background,
                                       engine::Sprite* front, GaugeDirection direction) {
@@ -11,8 +9,5 @@ Gauge* GameObjectFactory::CreateGauge(int /*flag*/, engine::Sprite* background,
 
 Enemy* GameObjectFactory::CreateEnemy(int id, std::string kindName, BlockColor color,
                                       bool display) {
-    auto* enemy = new Enemy(id, std::move(kindName), display);
-    enemy->autorelease();
-    enemy->SetEnemyColor(color);
-    return enemy;
+    return GameScreens::Get()->CreateEnemy(id, kindName, color, display);
 }

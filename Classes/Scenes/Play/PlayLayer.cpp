@@ -198,7 +198,6 @@ void PlayLayer::onEnter() {
     InitPhysics();  // the random numbers are the engine's, seeded by the host
 
     GameManager::Instance()->SetPlayLayer(this);
-    InstallHooks();
     RegisterDumpSection();
 
     AddLayout();
@@ -224,19 +223,6 @@ void PlayLayer::onEnter() {
 
     StartPlay();
     Utility::ShowProgress(false);
-}
-
-void PlayLayer::InstallHooks() {
-    PlayHooks hooks;
-    hooks.pushPause = [this] { PushPause(); };
-    hooks.popPause = [this](GameState* state) { PopPause(state); };
-    hooks.restartGame = [this] { RestartGame(); };
-    hooks.pushResult = [this] { PushResult(); };
-    hooks.showQuestNoti = [this](const std::string& title) { ShowQuestNoti(title); };
-    hooks.setPauseTickCount = [this](unsigned tick) { SetPauseTickCount(tick); };
-    hooks.getPauseTickCount = [this] { return GetPauseTickCount(); };
-    hooks.addStartTickCount = [this](unsigned ms) { AddStartTickCount(ms); };
-    GameManager::Instance()->SetPlayHooks(std::move(hooks));
 }
 
 // ---- a game -------------------------------------------------------------------------------------

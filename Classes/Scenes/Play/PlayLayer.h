@@ -446,7 +446,6 @@ private:
     void FinishMerge(BlockUpgradeInfo* info);
     void DumpMerges(Json::Value& out) const;
     void ClearPendingLists();
-    void InstallHooks();
     void RegisterDumpSection();
     Json::Value DumpSection() const;
     engine::Vec2 WinCenter() const;

@@ -1,0 +1,130 @@
+#include "Scenes/ScreenTable.h"
+
+#include "Framework/GameManager.h"
+#include "Framework/GameStates.h"
+#include "Scenes/Play/Enemy.h"
+#include "Scenes/Play/EnemyStates.h"
+#include "Scenes/Play/PlayLayer.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+using SceneFactory = engine::Scene* (*)();
+// What a play-screen state does to the live play screen; `state` is the state entered.
+using PlayOperation = void (*)(PlayLayer* play, GameState* state);
+
+// One game state and what entering it does: a fade to `scene()`, or `onPlay` on the live play
+// screen. A row with neither names a screen that is not built yet.
+struct ScreenRow {
+    bool (*is)(const GameState* state);
+    const char* screenName;
+    SceneFactory scene;
+    PlayOperation onPlay;
+};
+
+template <typename State>
+bool Is(const GameState* state) {
+    return dynamic_cast<const State*>(state) != nullptr;
+}
+
+// A state with a screen of its own.
+template <typename State>
+constexpr ScreenRow Screen(const char* screenName, SceneFactory scene) {
+    return ScreenRow{&Is<State>, screenName, scene, nullptr};
+}
+
+// A state of the live play screen.
+template <typename State>
+constexpr ScreenRow OnPlay(PlayOperation operation) {
+    return ScreenRow{&Is<State>, "PlayLayer", nullptr, operation};
+}
+
+// Every game state, in the order of the game's walk through them. A screen that arrives turns its
+// null into its scene factory: Screen<TitleState>("TitleLayer", &TitleLayer::scene).
+const ScreenRow kRows[] = {
+    Screen<ProducerLogoState>("ProducerLogoLayer", nullptr),
+    Screen<LoadingState>("LoadingLayer", nullptr),
+    Screen<IntroState>("IntroLayer", nullptr),
+    Screen<TitleState>("TitleLayer", nullptr),
+    Screen<MainMenuState>("MainMenuLayer", nullptr),
+    Screen<PlayState>("PlayLayer", &PlayLayer::scene),
+    OnPlay<PauseState>([](PlayLayer* play, GameState*) { play->PushPause(); }),
+    // The state itself is the token PopPause acts on (resume).
+    OnPlay<ResumeState>([](PlayLayer* play, GameState* state) { play->PopPause(state); }),
+    OnPlay<RestartState>([](PlayLayer* play, GameState*) { play->RestartGame(); }),
+    OnPlay<GameOverState>([](PlayLayer* play, GameState*) { play->PushResult(); }),
+};
+
+const ScreenRow* RowOf(const GameState* state) {
+    for (const ScreenRow& row : kRows)
+        if (row.is(state)) return &row;
+    return nullptr;
+}
+
+PlayLayer* LivePlayLayer() {
+    return GameManager::HasInstance() ? GameManager::Instance()->GetPlayLayer() : nullptr;
+}
+
+}  // namespace
+
+ScreenTable& ScreenTable::Instance() {
+    static ScreenTable table;  // no state: safe to outlive everything
+    return table;
+}
+
+void ScreenTable::Register() {
+    GameScreens::Register(&Instance());
+}
+
+void ScreenTable::Unregister() {
+    if (GameScreens::Get() == &Instance()) GameScreens::Register(nullptr);
+}
+
+void ScreenTable::EnterState(GameState* state) {
+    const ScreenRow* row = RowOf(state);
+    if (row == nullptr) {
+        GameScreens::EnterState(state);
+        return;
+    }
+    if (row->onPlay != nullptr) {
+        if (PlayLayer* play = LivePlayLayer())
+            row->onPlay(play, state);
+        else
+            engine::log("%s: no play screen is live; nothing to do", GameStates::NameOf(state));
+        return;
+    }
+    if (row->scene == nullptr) {
+        engine::log("%s is not built yet", row->screenName);
+        return;
+    }
+    GameStates::FadeToScene(row->scene());
+}
+
+// The main menu and the life bar arrive with the menus: each of these calls its screen's
+// operation on the live screen (MainMenuLayer::UpdateTopaz, LifeSystemLayer::RunTimer, ...).
+void ScreenTable::UpdateMainMenuTopaz() {}
+void ScreenTable::UpdateMainMenuCoin() {}
+void ScreenTable::UpdateMainMenuLevelGauge() {}
+void ScreenTable::RunLifeBarTimer() {}
+void ScreenTable::StopLifeBarTime() {}
+
+void ScreenTable::ShowPlayQuestNoti(const std::string& title) {
+    if (PlayLayer* play = LivePlayLayer()) play->ShowQuestNoti(title);
+}
+
+Enemy* ScreenTable::CreateEnemy(int id, const std::string& kindName, BlockColor color,
+                                bool display) {
+    auto* enemy = new Enemy(id, kindName, display);
+    enemy->autorelease();
+    enemy->SetEnemyColor(color);
+    return enemy;
+}
+
+void ScreenTable::ReleaseSingletons() {
+    Enemy_Idle::ReleaseInstance();
+    Enemy_Eat::ReleaseInstance();
+    Enemy_Happy::ReleaseInstance();
+    Enemy_Angry::ReleaseInstance();
+    Enemy_Attack::ReleaseInstance();
+    Enemy_Damage::ReleaseInstance();
+}
