@@ -87,7 +87,7 @@ TEST_F(AppDelegateTest, ThePlayTimerDoesNotCountTheTimeAway) {
     PlayLayer* play = StartPlaying();
     ASSERT_NE(play, nullptr);
     frames(60);
-    const float left = play->GetTimeLeft();
+    const long long left = play->GetGameClock().GetMsLeft();
     const unsigned away = Utility::GetTickCount();
     app_->applicationDidEnterBackground();
     EXPECT_EQ(play->GetPauseTickCount(), away);
@@ -96,7 +96,7 @@ TEST_F(AppDelegateTest, ThePlayTimerDoesNotCountTheTimeAway) {
     EXPECT_FALSE(Director()->isPaused());
     frames(1);
     // One frame of play later: the hour away is not counted.
-    EXPECT_NEAR(play->GetTimeLeft(), left - 100.0f / 60, 1.0f);
+    EXPECT_NEAR(static_cast<double>(play->GetGameClock().GetMsLeft()), left - 1000.0 / 60, 2.0);
 }
 
 TEST_F(AppDelegateTest, WithoutAGameNoTimerIsTouched) {
