@@ -81,4 +81,10 @@ bool HostBridge::callStaticVoidStringString(const char* method, const std::strin
     });
 }
 
+bool HostBridge::callStaticVoidStringInt(const char* method, const std::string& text, int number) {
+    return dispatch(method, kSignatureVoidStringInt, [&](HostBridgeBackend* b) {
+        return b->callStaticVoidStringInt(method, text, number);
+    });
+}
+
 }  // namespace engine

@@ -29,6 +29,7 @@ public:
     static constexpr const char* kSignatureBoolBool = "(Z)Z";
     static constexpr const char* kSignatureVoidStringString =
         "(Ljava/lang/String;Ljava/lang/String;)V";
+    static constexpr const char* kSignatureVoidStringInt = "(Ljava/lang/String;I)V";
 
     /// Installs the backend that answers calls (not owned; it must outlive its use); null
     /// removes it. Hosts install theirs once, before the engine starts.
@@ -48,6 +49,8 @@ public:
     /// "(Ljava/lang/String;Ljava/lang/String;)V"
     static bool callStaticVoidStringString(const char* method, const std::string& first,
                                            const std::string& second);
+    /// "(Ljava/lang/String;I)V"
+    static bool callStaticVoidStringInt(const char* method, const std::string& text, int number);
 };
 
 }  // namespace engine

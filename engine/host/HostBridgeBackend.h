@@ -24,6 +24,9 @@ public:
     /// "(Ljava/lang/String;Ljava/lang/String;)V" with two UTF-8 strings.
     virtual bool callStaticVoidStringString(const char* method, const std::string& first,
                                             const std::string& second) = 0;
+    /// "(Ljava/lang/String;I)V" with a UTF-8 string and a 32-bit integer.
+    virtual bool callStaticVoidStringInt(const char* method, const std::string& text,
+                                         int number) = 0;
 };
 
 }  // namespace engine

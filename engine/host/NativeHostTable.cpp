@@ -52,6 +52,10 @@ void NativeHostTable::setVoidStringString(const std::string& name,
     put(voidStringStrings_, name, std::move(function));
 }
 
+void NativeHostTable::setVoidStringInt(const std::string& name, VoidStringIntMethod function) {
+    put(voidStringInts_, name, std::move(function));
+}
+
 void NativeHostTable::remove(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     strings_.erase(name);
@@ -60,6 +64,7 @@ void NativeHostTable::remove(const std::string& name) {
     voidBools_.erase(name);
     boolBools_.erase(name);
     voidStringStrings_.erase(name);
+    voidStringInts_.erase(name);
 }
 
 bool NativeHostTable::has(const std::string& name, const std::string& signature) const {
@@ -72,6 +77,7 @@ bool NativeHostTable::has(const std::string& name, const std::string& signature)
     if (signature == HostBridge::kSignatureVoidStringString) {
         return voidStringStrings_.count(name) > 0;
     }
+    if (signature == HostBridge::kSignatureVoidStringInt) return voidStringInts_.count(name) > 0;
     return false;
 }
 
@@ -118,6 +124,14 @@ bool NativeHostTable::callStaticVoidStringString(const char* method, const std::
     VoidStringStringMethod function;
     if (!find(voidStringStrings_, method, &function)) return false;
     function(first, second);
+    return true;
+}
+
+bool NativeHostTable::callStaticVoidStringInt(const char* method, const std::string& text,
+                                              int number) {
+    VoidStringIntMethod function;
+    if (!find(voidStringInts_, method, &function)) return false;
+    function(text, number);
     return true;
 }
 

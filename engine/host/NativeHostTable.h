@@ -22,6 +22,8 @@ public:
     using BoolBoolMethod = std::function<bool(bool)>;   ///< "(Z)Z"
     /// "(Ljava/lang/String;Ljava/lang/String;)V", with UTF-8 strings.
     using VoidStringStringMethod = std::function<void(const std::string&, const std::string&)>;
+    /// "(Ljava/lang/String;I)V", with a UTF-8 string.
+    using VoidStringIntMethod = std::function<void(const std::string&, int)>;
 
     /// Registers `function` as `name` with the signature of its type, replacing an earlier one.
     void setString(const std::string& name, StringMethod function);
@@ -30,6 +32,7 @@ public:
     void setVoidBool(const std::string& name, VoidBoolMethod function);
     void setBoolBool(const std::string& name, BoolBoolMethod function);
     void setVoidStringString(const std::string& name, VoidStringStringMethod function);
+    void setVoidStringInt(const std::string& name, VoidStringIntMethod function);
     /// Forgets `name` under every signature.
     void remove(const std::string& name);
     /// True when `name` is registered with `signature`.
@@ -42,6 +45,7 @@ public:
     bool callStaticBoolBool(const char* method, bool arg, bool* out) override;
     bool callStaticVoidStringString(const char* method, const std::string& first,
                                     const std::string& second) override;
+    bool callStaticVoidStringInt(const char* method, const std::string& text, int number) override;
 
 private:
     mutable std::mutex mutex_;
@@ -51,6 +55,7 @@ private:
     std::map<std::string, VoidBoolMethod> voidBools_;
     std::map<std::string, BoolBoolMethod> boolBools_;
     std::map<std::string, VoidStringStringMethod> voidStringStrings_;
+    std::map<std::string, VoidStringIntMethod> voidStringInts_;
 
     template <class Function>
     void put(std::map<std::string, Function>& methods, const std::string& name, Function function);

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/FontFace.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ FontTable::FontTable() {
 
 FontTable::~FontTable() {
     for (auto& entry : open_)
-        if (entry.second) TTF_CloseFont(entry.second);
+        delete entry.second;  // null for a face that failed to open
     if (startedTtf_) TTF_Quit();
 }
 
@@ -89,7 +90,7 @@ std::string FontTable::resolve(const std::string& name) {
     return path;
 }
 
-_TTF_Font* FontTable::openFont(const std::string& name, int pointSize) {
+FontFace* FontTable::openFont(const std::string& name, int pointSize) {
     std::string path = resolve(name);
     if (path.empty()) return nullptr;
     if (pointSize < 1) pointSize = 1;
@@ -105,8 +106,10 @@ _TTF_Font* FontTable::openFont(const std::string& name, int pointSize) {
     }
     TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
     if (!font) log("FontTable: cannot open %s at %d: %s", path.c_str(), pointSize, TTF_GetError());
-    open_[key] = font;  // a face that failed stays null: logged once, not retried every layout
-    return font;
+    // A face that failed stays null: logged once, not retried at every layout.
+    FontFace* face = font ? new FontFace(font, pointSize) : nullptr;
+    open_[key] = face;
+    return face;
 }
 
 }  // namespace engine

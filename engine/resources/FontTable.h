@@ -5,11 +5,12 @@
 #include <string>
 #include <utility>
 
-struct _TTF_Font;  // SDL_ttf's font handle; kept out of the engine's public headers
-
 namespace engine {
 
-/// Turns the font names that layouts and code use into TrueType faces and keeps the opened faces.
+class FontFace;
+
+/// The font cache: turns the font names that layouts and code use into TrueType faces, opens
+/// each face once per pixel size and keeps it (`FontFace` measures and rasterises lines).
 ///
 /// - A name in the table ("Helvetica" and "Helvetica-Bold" at first) maps to an asset path,
 ///   `Fonts/wqy-microhei.ttc`; when that asset is missing the system copy of the same face,
@@ -21,25 +22,27 @@ namespace engine {
 class FontTable {
 public:
     static FontTable* getInstance();
-    /// Closes every opened face (and SDL_ttf when this table started it).
+    /// Closes every opened face (and the rasteriser when this table started it); every
+    /// `FontFace` it handed out is gone afterwards.
     static void destroyInstance();
 
     /// Maps `name` to an asset path (or absolute path), replacing an earlier entry.
     void registerFont(const std::string& name, const std::string& assetPath);
     /// The file behind `name`, or "" (logged) when no face can be found for it.
     std::string resolve(const std::string& name);
-    /// The face for `name` at `pointSize` (pixels per em, one pixel per design point), opened on
-    /// first use and owned by the table; null (logged) when the face cannot be opened.
-    _TTF_Font* openFont(const std::string& name, int pointSize);
+    /// The face for `name` at `pointSize` (pixels per em, one pixel per design point; below 1
+    /// counts as 1), opened on first use and owned by the table; null (logged once) when the
+    /// face cannot be opened.
+    FontFace* openFont(const std::string& name, int pointSize);
 
 private:
     FontTable();
     ~FontTable();
     std::string resolvePath(const std::string& assetPath);
 
-    std::map<std::string, std::string> names_;                // name -> asset path
-    std::map<std::pair<std::string, int>, _TTF_Font*> open_;  // (file, size) -> face, owned
-    std::set<std::string> reported_;                          // names already logged
+    std::map<std::string, std::string> names_;               // name -> asset path
+    std::map<std::pair<std::string, int>, FontFace*> open_;  // (file, size) -> face, owned
+    std::set<std::string> reported_;                         // names already logged
     bool startedTtf_ = false;
 };
 

@@ -1,14 +1,12 @@
 #include "engine/scene/LabelTTF.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/FontFace.h"
 #include "engine/resources/FontTable.h"
 #include "engine/resources/Utf8.h"
 
@@ -30,13 +28,6 @@ int clampedSide(float points) {
     return static_cast<int>(std::lround(std::min(points, static_cast<float>(kMaxTextureSide))));
 }
 
-int textWidth(TTF_Font* font, const std::string& text) {
-    if (text.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
 std::string trimmedRight(std::string s) {
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
@@ -45,9 +36,9 @@ std::string trimmedRight(std::string s) {
 
 // Splits one paragraph into lines no wider than `width` pixels: at the last space that fits,
 // else between characters, so that Chinese text (no spaces) wraps too.
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width,
+void wrapParagraph(const FontFace& font, const std::string& paragraph, int width,
                    std::vector<std::string>* out) {
-    if (width <= 0 || textWidth(font, paragraph) <= width) {
+    if (width <= 0 || font.measure(paragraph) <= width) {
         out->push_back(trimmedRight(paragraph));
         return;
     }
@@ -57,8 +48,8 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width,
         // The longest run of characters from lineStart that fits (at least one).
         size_t end = lineStart + 1;
         while (end + 1 < cuts.size() &&
-               textWidth(font, trimmedRight(paragraph.substr(
-                                   cuts[lineStart], cuts[end + 1] - cuts[lineStart]))) <= width)
+               font.measure(trimmedRight(
+                   paragraph.substr(cuts[lineStart], cuts[end + 1] - cuts[lineStart]))) <= width)
             ++end;
         if (end + 1 < cuts.size()) {
             // Prefer breaking after a space inside the run.
@@ -151,13 +142,13 @@ void LabelTTF::layout() {
     lineWidths_.clear();
     textSize_ = Size();
     textureDirty_ = true;
-    TTF_Font* font = FontTable::getInstance()->openFont(fontName_, pixelSize(fontSize_));
+    const FontFace* font = FontTable::getInstance()->openFont(fontName_, pixelSize(fontSize_));
     if (!font) {
         lineSkip_ = 0;
         setContentSize(dimensions_);
         return;
     }
-    lineSkip_ = TTF_FontLineSkip(font);
+    lineSkip_ = font->getLineSkip();
     if (!text_.empty()) {
         const int boxWidth = dimensions_.width > 0 ? clampedSide(std::floor(dimensions_.width)) : 0;
         size_t start = 0;
@@ -166,14 +157,14 @@ void LabelTTF::layout() {
             std::string paragraph = text_.substr(
                 start, newline == std::string::npos ? std::string::npos : newline - start);
             paragraph.erase(std::remove(paragraph.begin(), paragraph.end(), '\r'), paragraph.end());
-            wrapParagraph(font, paragraph, boxWidth, &lines_);
+            wrapParagraph(*font, paragraph, boxWidth, &lines_);
             if (newline == std::string::npos) break;
             start = newline + 1;
         }
     }
     int widest = 0;
     for (const auto& line : lines_) {
-        lineWidths_.push_back(textWidth(font, line));
+        lineWidths_.push_back(font->measure(line));
         widest = std::max(widest, lineWidths_.back());
     }
     textSize_ = Size(static_cast<float>(widest),
@@ -190,7 +181,7 @@ void LabelTTF::render() {
     if (w < getContentSize().width - 1 || h < getContentSize().height - 1)
         log("LabelTTF: a %.0f x %.0f box is larger than a texture can be; the text is cut at %d",
             getContentSize().width, getContentSize().height, kMaxTextureSide);
-    TTF_Font* font = FontTable::getInstance()->openFont(fontName_, pixelSize(fontSize_));
+    const FontFace* font = FontTable::getInstance()->openFont(fontName_, pixelSize(fontSize_));
     if (!font || lines_.empty() || w <= 0 || h <= 0) return;
     ++renderCount_;
 
@@ -201,42 +192,30 @@ void LabelTTF::render() {
         top = (h - blockHeight) / 2;
     else if (vAlignment_ == TextVAlignment::Bottom)
         top = h - blockHeight;
-    const SDL_Color white{255, 255, 255, 255};
 
+    GlyphLine glyphs;
     for (size_t li = 0; li < lines_.size(); ++li) {
-        if (lines_[li].empty()) continue;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines_[li].c_str(), white);
-        if (!rendered) {
-            log("LabelTTF: cannot render \"%s\": %s", lines_[li].c_str(), TTF_GetError());
-            continue;
-        }
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(rendered);
-        if (!rgba) continue;
+        if (lines_[li].empty() || !font->renderLine(lines_[li], &glyphs)) continue;
         int left = 0;
         if (hAlignment_ == TextHAlignment::Center)
             left = (w - lineWidths_[li]) / 2;
         else if (hAlignment_ == TextHAlignment::Right)
             left = w - lineWidths_[li];
         const int lineTop = top + lineSkip_ * static_cast<int>(li);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y) {
+        for (int y = 0; y < glyphs.height; ++y) {
             const int dy = lineTop + y;
             if (dy < 0 || dy >= h) continue;
-            const auto* src =
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-            for (int x = 0; x < rgba->w; ++x) {
+            const uint8_t* src = &glyphs.coverage[static_cast<size_t>(y) * glyphs.width];
+            for (int x = 0; x < glyphs.width; ++x) {
                 const int dx = left + x;
                 if (dx < 0 || dx >= w) continue;
                 // White text over white text: only coverage adds up.
                 uint8_t* dst = &pixels[(static_cast<size_t>(dy) * w + dx) * 4];
-                const unsigned a = src[x * 4 + 3];
+                const unsigned a = src[x];
                 dst[0] = dst[1] = dst[2] = 255;
                 dst[3] = static_cast<uint8_t>(a + dst[3] * (255 - a) / 255);
             }
         }
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
     }
     texture_ = Texture2D::createWithPixels(w, h, std::move(pixels), "LabelTTF:" + text_);
 }

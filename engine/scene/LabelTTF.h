@@ -10,13 +10,15 @@
 
 namespace engine {
 
-/// A text drawn with a TrueType face (names resolved by `FontTable`), for UTF-8 text in any
-/// script the face covers, Chinese included. Lines break at "\n" and, when the box has a width,
-/// wrap at spaces or between characters (text without spaces). The content size is the box, or
-/// where the box has no width or height, the text's own extent there; it is known at once,
-/// without a renderer. The text is rendered white into a texture of that size, lazily at the next
-/// draw, and only again when the string, face, size, box or alignment changes; colour and opacity
-/// tint it as it is drawn. A missing face is logged and the label draws nothing.
+/// A text drawn with a TrueType face from the font cache (`FontTable`, which measures and
+/// rasterises through `FontFace`), for UTF-8 text in any script the face covers, Chinese
+/// included. Lines break at "\n" and, when the box has a width, wrap at spaces or between
+/// characters (text without spaces). The content size is the box, or where the box has no width
+/// or height, the text's own extent there; it is known at once, without a renderer. The text is
+/// rendered white into a texture of that size, lazily at the next draw, and only again when the
+/// string, face, size, box or alignment changes; colour and opacity tint it as it is drawn. A
+/// face name the table does not know gets the default face; with no face at all (logged) the
+/// label keeps its string and box and draws nothing.
 class LabelTTF : public Node {
 public:
     static LabelTTF* create();

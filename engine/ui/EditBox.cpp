@@ -1,7 +1,5 @@
 #include "engine/ui/EditBox.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/Director.h"
@@ -18,30 +16,6 @@ namespace {
 constexpr int kCaretBlinkFrames = 30;  // frames the caret stays on, then off
 constexpr float kCaretWidth = 2;       // points
 const char* const kCaretKey = "EditBox.caret";
-
-// ---- the platform seam: SDL text input, only when SDL video is up ----------------------------
-
-void sdlStartTextInput(const Rect& pixels) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    SDL_Rect r{static_cast<int>(pixels.origin.x), static_cast<int>(pixels.origin.y),
-               static_cast<int>(pixels.size.width), static_cast<int>(pixels.size.height)};
-    SDL_SetTextInputRect(&r);
-    SDL_StartTextInput();
-}
-
-void sdlStopTextInput() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
-}
-
-std::function<void(const Rect&)>& startHook() {
-    static std::function<void(const Rect&)> hook = sdlStartTextInput;
-    return hook;
-}
-
-std::function<void()>& stopHook() {
-    static std::function<void()> hook = sdlStopTextInput;
-    return hook;
-}
 
 void appendUtf8(uint32_t cp, std::string* out) {
     if (cp < 0x80) {
@@ -79,12 +53,6 @@ EditBoxDelegate::~EditBoxDelegate() = default;
 void EditBoxDelegate::editBoxEditingDidBegin(EditBox*) {}
 void EditBoxDelegate::editBoxEditingDidEnd(EditBox*) {}
 void EditBoxDelegate::editBoxTextChanged(EditBox*, const std::string&) {}
-
-void EditBox::setTextInputHooks(std::function<void(const Rect& pixels)> start,
-                                std::function<void()> stop) {
-    startHook() = start ? std::move(start) : std::function<void(const Rect&)>(sdlStartTextInput);
-    stopHook() = stop ? std::move(stop) : std::function<void()>(sdlStopTextInput);
-}
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
     auto* box = new EditBox;
@@ -126,7 +94,7 @@ bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* backgrou
 }
 
 EditBox::~EditBox() {
-    if (editing_) stopHook()();
+    // The focus, and with it the keyboard, goes with the `TextInputTarget` part.
     unregisterHandler();
 }
 
@@ -154,6 +122,11 @@ size_t EditBox::getTextLength() const {
 }
 
 void EditBox::setText(const std::string& utf8) {
+    text_ = cleanText(utf8);
+    layoutLabels();
+}
+
+std::string EditBox::cleanText(const std::string& utf8) const {
     std::string clean;
     size_t count = 0;
     for (uint32_t cp : decodeUtf8(utf8)) {
@@ -162,8 +135,7 @@ void EditBox::setText(const std::string& utf8) {
         appendUtf8(cp, &clean);
         ++count;
     }
-    text_ = clean;
-    layoutLabels();
+    return clean;
 }
 
 void EditBox::setFont(const std::string& fontName, float fontSize) {
@@ -212,6 +184,12 @@ void EditBox::insertText(const std::string& utf8) {
     if (submit) submitText();
 }
 
+void EditBox::replaceText(const std::string& utf8) {
+    if (!editing_) beginEditing();
+    // Cleaned and cut as typed text is: the keyboard's copy can never put more into the box.
+    changeText(cleanText(utf8));
+}
+
 void EditBox::deleteBackward() {
     if (text_.empty()) return;
     if (!editing_) beginEditing();
@@ -251,16 +229,7 @@ void EditBox::beginEditing() {
     if (auto* other = dynamic_cast<EditBox*>(TextInput::getFocus())) other->endEditing();
     editing_ = true;
     caretFrames_ = 0;
-    TextInput::setFocus(this);
-    Director* d = Director::existingInstance();
-    const Rect box = nodeToWorldTransform().apply(Rect(Vec2(), getContentSize()));
-    Rect pixels = box;
-    if (d && d->getOpenGLView()) {
-        Vec2 topLeft = d->convertToUI(Vec2(box.getMinX(), box.getMaxY()));
-        Vec2 bottomRight = d->convertToUI(Vec2(box.getMaxX(), box.getMinY()));
-        pixels = Rect(topLeft, Size(bottomRight.x - topLeft.x, bottomRight.y - topLeft.y));
-    }
-    startHook()(pixels);
+    TextInput::setFocus(this, keyboardRequest());
     layoutLabels();
     if (delegate_) delegate_->editBoxEditingDidBegin(this);
     notify(EditingDidBegin);
@@ -271,10 +240,25 @@ void EditBox::endEditing() {
     editing_ = false;
     touch_ = nullptr;
     TextInput::release(this);
-    stopHook()();
     layoutLabels();
     if (delegate_) delegate_->editBoxEditingDidEnd(this);
     notify(EditingDidEnd);
+}
+
+TextInputRequest EditBox::keyboardRequest() const {
+    TextInputRequest request;
+    request.text = text_;
+    request.maxLength = maxLength_;
+    request.multiLine = inputMode_ == EditBoxInputMode::Any;
+    const Rect box = nodeToWorldTransform().apply(Rect(Vec2(), getContentSize()));
+    request.pixels = box;
+    Director* d = Director::existingInstance();
+    if (d && d->getOpenGLView()) {
+        Vec2 topLeft = d->convertToUI(Vec2(box.getMinX(), box.getMaxY()));
+        Vec2 bottomRight = d->convertToUI(Vec2(box.getMaxX(), box.getMinY()));
+        request.pixels = Rect(topLeft, Size(bottomRight.x - topLeft.x, bottomRight.y - topLeft.y));
+    }
+    return request;
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
@@ -364,7 +348,10 @@ bool EditBox::onTouchBegan(Touch* touch, Event*) {
 void EditBox::onTouchEnded(Touch* touch, Event*) {
     if (touch != touch_) return;
     touch_ = nullptr;
-    if (Rect(Vec2(), getContentSize()).containsPoint(convertTouchToNodeSpace(touch)))
+    if (!Rect(Vec2(), getContentSize()).containsPoint(convertTouchToNodeSpace(touch))) return;
+    if (editing_)
+        TextInput::setFocus(this, keyboardRequest());  // a phone's keyboard may have been put away
+    else
         beginEditing();
 }
 

@@ -40,10 +40,12 @@ enum class EditBoxInputMode {
 };
 
 /// A one-box text field over a nine-slice background. Tapping it takes the keyboard focus
-/// (`TextInput`): the window host then feeds it SDL text input, IME composition included, and the
-/// headless runner's `text` step types into it and presses return. The text is shown in the font
-/// colour, the placeholder (while the text is empty) in the placeholder colour; both are cut at
-/// the box's edges, and a long text scrolls so that its end stays in view.
+/// (`TextInput`), which shows the host's keyboard with the box's text and maximum length: in a
+/// window SDL's text input (IME composition included) types into it, a phone's keyboard hands
+/// its whole text back (`replaceText`), the headless runner's `text` step types into it and
+/// presses return. Tapping the box again while it edits shows the keyboard again. The text is shown
+/// in the font colour, the placeholder (while the text is empty) in the placeholder colour; both
+/// are cut at the box's edges, and a long text scrolls so that its end stays in view.
 ///
 /// The maximum length counts characters (Unicode code points of the UTF-8 text), not bytes, so a
 /// limit of 12 allows 12 Chinese characters. Typed text beyond the limit is dropped; control
@@ -104,9 +106,9 @@ public:
     /// Called with each `ControlEvent` after the delegate (a layout's control selector).
     void setControlCallback(ControlCallback callback) { controlCallback_ = std::move(callback); }
 
-    /// Takes the keyboard focus and starts text input, as a tap does.
+    /// Takes the keyboard focus and shows the keyboard, as a tap does.
     void beginEditing();
-    /// Gives the focus back and stops text input; the delegate hears the end.
+    /// Gives the focus back and hides the keyboard; the delegate hears the end.
     void endEditing();
     bool isEditing() const { return editing_; }
 
@@ -118,6 +120,8 @@ public:
     void insertText(const std::string& utf8) override;
     void deleteBackward() override;
     void submitText() override;
+    /// The text becomes `utf8`, cleaned and cut as typed text is; the delegate hears the change.
+    void replaceText(const std::string& utf8) override;
 
     // TouchTargetHandler
     bool onTouchBegan(Touch* touch, Event* event) override;
@@ -126,12 +130,6 @@ public:
     void onEnter() override;
     void onExit() override;
     void visit(Renderer* renderer, const DrawState& parent) override;
-
-    /// Where text input is switched on and off: by default SDL's text input (when SDL video is
-    /// up; a headless run has none and needs none). `start` gets the box in frame pixels, for the
-    /// IME's candidate window. Hosts and tests may replace them; empty functions restore SDL's.
-    static void setTextInputHooks(std::function<void(const Rect& pixels)> start,
-                                  std::function<void()> stop);
 
 protected:
     EditBox() = default;
@@ -157,7 +155,11 @@ private:
     const Touch* touch_ = nullptr;
     int caretFrames_ = 0;
 
+    /// `utf8` without control characters (line breaks kept in a multi-line box), malformed
+    /// bytes as U+FFFD, cut to the maximum length.
+    std::string cleanText(const std::string& utf8) const;
     void changeText(const std::string& text);
+    TextInputRequest keyboardRequest() const;
     void notify(ControlEvent event);
     void layoutLabels();
     void stepCaret();

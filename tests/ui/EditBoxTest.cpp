@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/host/HostBridge.h"
+#include "engine/host/HostKeyboard.h"
+#include "engine/host/NativeHostTable.h"
 #include "engine/input/TextInput.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/ui/EditBox.h"
@@ -13,16 +17,26 @@ using namespace engine;
 
 namespace {
 
+/// A keyboard that writes down when it is shown and hidden, and what it was asked to edit.
+class RecordingKeyboard : public TextInputBackend {
+public:
+    explicit RecordingKeyboard(std::vector<std::string>* calls) : calls_(calls) {}
+    void showKeyboard(const TextInputRequest& request) override {
+        calls_->push_back("start");
+        request_ = request;
+    }
+    void hideKeyboard() override { calls_->push_back("stop"); }
+    TextInputRequest request_;
+
+private:
+    std::vector<std::string>* calls_;
+};
+
 class EditBoxTest : public testing_support::UiTest, public EditBoxDelegate {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        EditBox::setTextInputHooks(
-            [this](const Rect& pixels) {
-                calls_.push_back("start");
-                pixels_ = pixels;
-            },
-            [this] { calls_.push_back("stop"); });
+        TextInput::setBackend(&keyboard_);
         box_ = EditBox::create(Size(464, 50), Scale9Sprite::create());
         box_->setPosition(Vec2(352, 523));  // its centre
         box_->setMaxLength(12);
@@ -32,7 +46,7 @@ protected:
     }
     void TearDown() override {
         box_ = nullptr;
-        EditBox::setTextInputHooks(nullptr, nullptr);
+        TextInput::setBackend(nullptr);
         UiTest::TearDown();
     }
     void editBoxEditingDidBegin(EditBox*) override { calls_.push_back("begin"); }
@@ -42,9 +56,10 @@ protected:
     }
     void editBoxReturn(EditBox* box) override { calls_.push_back("return:" + box->getText()); }
 
-    RefPtr<EditBox> box_;
     std::vector<std::string> calls_;
-    Rect pixels_;
+    RecordingKeyboard keyboard_{&calls_};
+    const Rect& pixels_ = keyboard_.request_.pixels;
+    RefPtr<EditBox> box_;
 };
 
 TEST_F(EditBoxTest, MaximumLengthCountsCharactersNotBytes) {
@@ -102,6 +117,79 @@ TEST_F(EditBoxTest, TouchLockedBoxIgnoresTaps) {
     tap(352, 523);
     EXPECT_FALSE(box_->isEditing());
     EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(EditBoxTest, KeyboardGetsTheTextAndLimitAgainOnATapAndItsWholeTextComesBack) {
+    box_->setText("玩家");
+    tap(352, 523);
+    EXPECT_EQ(keyboard_.request_.text, "玩家");
+    EXPECT_EQ(keyboard_.request_.maxLength, 12);
+    EXPECT_FALSE(keyboard_.request_.multiLine);
+    TextInput::commitText("玩家一", false);  // the keyboard's copy, still open
+    tap(352, 523);  // again while editing: the keyboard (put away, perhaps) comes back
+    EXPECT_EQ(keyboard_.request_.text, "玩家一");
+    // A copy longer than the box allows, with a line break: cleaned and cut as typing is.
+    TextInput::commitText("玩家一\n二三四五六七八九😀😀", true);
+    EXPECT_EQ(box_->getText(), "玩家一二三四五六七八九😀");
+    EXPECT_EQ(calls_, (std::vector<std::string>{"start", "begin", "changed:玩家一", "start",
+                                                "changed:玩家一二三四五六七八九😀", "stop", "end",
+                                                "return:玩家一二三四五六七八九😀"}));
+    calls_.clear();
+    TextInput::commitText("late", true);  // nobody has the focus: dropped
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(box_->getText(), "玩家一二三四五六七八九😀");
+}
+
+/// The edit box on the host's keyboard: the host's methods hear it shown and hidden, and text the
+/// host commits from its own thread reaches the box at the next frame.
+class HostKeyboardTest : public EditBoxTest {
+protected:
+    void SetUp() override {
+        EditBoxTest::SetUp();
+        table_.setVoidStringInt(HostKeyboard::kShowMethod,
+                                [this](const std::string& text, int max) {
+                                    host_.push_back("show:" + text + ":" + std::to_string(max));
+                                });
+        table_.setVoid(HostKeyboard::kHideMethod, [this] { host_.push_back("hide"); });
+        HostBridge::setBackend(&table_);
+        TextInput::setBackend(HostKeyboard::getInstance());
+    }
+    void TearDown() override {
+        TextInput::setBackend(nullptr);
+        HostBridge::setBackend(nullptr);
+        EditBoxTest::TearDown();
+    }
+    static void commitFromHostThread(const std::string& text, bool done) {
+        std::thread([&] { HostKeyboard::getInstance()->commitFromHost(text, done); }).join();
+    }
+    NativeHostTable table_;
+    std::vector<std::string> host_;
+};
+
+TEST_F(HostKeyboardTest, HostThreadTextReachesTheBoxAtTheNextFrameAndStaleTextIsDropped) {
+    box_->setText("ab");
+    tap(352, 523);
+    EXPECT_TRUE(HostKeyboard::getInstance()->isShown());
+    commitFromHostThread("玩家", true);
+    EXPECT_EQ(box_->getText(), "ab") << "not before the engine thread's next frame";
+    frames(1);
+    EXPECT_EQ(box_->getText(), "玩家");
+    EXPECT_FALSE(HostKeyboard::getInstance()->isShown());
+    EXPECT_EQ(host_, (std::vector<std::string>{"show:ab:12", "hide"}));
+    EXPECT_EQ(calls_, (std::vector<std::string>{"begin", "changed:玩家", "end", "return:玩家"}));
+
+    // Sent by the keyboard of the last session, arriving after the box took the focus again:
+    // it belongs to no keyboard now shown.
+    commitFromHostThread("stale", false);
+    tap(352, 523);
+    frames(1);
+    EXPECT_EQ(box_->getText(), "玩家");
+    // Sent while the keyboard is hidden.
+    tap(352, 900);
+    commitFromHostThread("hidden", true);
+    frames(1);
+    EXPECT_EQ(box_->getText(), "玩家");
+    EXPECT_EQ(host_.back(), "hide");
 }
 
 }  // namespace

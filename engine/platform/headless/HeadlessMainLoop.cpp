@@ -7,6 +7,8 @@
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/host/HostKeyboard.h"
+#include "engine/input/TextInput.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -18,6 +20,7 @@ HeadlessMainLoop::~HeadlessMainLoop() {
         if (d->getOpenGLView() == &view_) d->setOpenGLView(nullptr);
         if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
     }
+    if (TextInput::getBackend() == HostKeyboard::getInstance()) TextInput::setBackend(nullptr);
 }
 
 bool HeadlessMainLoop::open(const HeadlessConfig& config) {
@@ -36,6 +39,9 @@ bool HeadlessMainLoop::open(const HeadlessConfig& config) {
     director->setOpenGLView(&view_);
     director->setRenderer(renderer_.get());
     AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
+    // The keyboard is the host's, as on a phone: the host table hears it shown and hidden, and
+    // scenarios type into the focused box directly.
+    TextInput::setBackend(HostKeyboard::getInstance());
     return true;
 }
 

@@ -24,9 +24,11 @@ struct HeadlessConfig {
 };
 
 /// The main loop without a display: the virtual clock moves on by exactly one frame interval per
-/// frame, frames run back to back as fast as they can, audio is silent, and pictures (if any) go
-/// to an offscreen surface. A run with the same configuration and the same input repeats frame
-/// for frame. It owns the view and the renderers and attaches them to the director.
+/// frame, frames run back to back as fast as they can, audio is silent, pictures (if any) go to an
+/// offscreen surface, and the keyboard is the host's (`HostKeyboard`: the host table hears it
+/// shown and hidden; text is typed into the focused target directly). A run with the same
+/// configuration and the same input repeats frame for frame. It owns the view and the renderers and
+/// attaches them to the director.
 ///
 /// Frames are drawn into a null renderer (the scene is still visited every frame, so drawing
 /// code runs as in a window); the software renderer draws only the frames a picture is taken

@@ -93,4 +93,15 @@ bool JniHostBridge::callStaticVoidStringString(const char* method, const std::st
                 });
 }
 
+bool JniHostBridge::callStaticVoidStringInt(const char* method, const std::string& text,
+                                            int number) {
+    return call(method, HostBridge::kSignatureVoidStringInt,
+                [&](JNIEnv* env, jclass cls, jmethodID id) {
+                    jstring s = JniSupport::newString(env, text);
+                    if (!s) return false;
+                    env->CallStaticVoidMethod(cls, id, s, static_cast<jint>(number));
+                    return true;
+                });
+}
+
 }  // namespace engine

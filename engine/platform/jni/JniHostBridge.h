@@ -24,6 +24,7 @@ public:
     bool callStaticBoolBool(const char* method, bool arg, bool* out) override;
     bool callStaticVoidStringString(const char* method, const std::string& first,
                                     const std::string& second) override;
+    bool callStaticVoidStringInt(const char* method, const std::string& text, int number) override;
 
 private:
     // Finds `method` with `signature` and runs `invoke(env, cls, id)` inside a local frame;

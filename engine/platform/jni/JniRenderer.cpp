@@ -15,6 +15,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/host/HostKeyboard.h"
+#include "engine/input/TextInput.h"
 #include "engine/platform/jni/JniApplication.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/TextureCache.h"
@@ -54,6 +56,8 @@ void startEngine(RendererState& s, int width, int height) {
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(s.view.get());
     attachRenderer(s, width, height);
+    // Edit boxes raise the host's keyboard; its text comes back through nativeCommitText.
+    engine::TextInput::setBackend(engine::HostKeyboard::getInstance());
     s.application.reset(engine::jni::createApplication());
     if (!s.application) {
         engine::log("JNI: no application delegate is linked into the library; nothing runs");

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/input/TextInput.h"
+#include "engine/platform/sdl/SdlTextInput.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/resources/TextureCache.h"
 
@@ -29,7 +30,7 @@ SdlMainLoop::~SdlMainLoop() {
         if (d->getOpenGLView() == &view_) d->setOpenGLView(nullptr);
         if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
     }
-    if (textInputOn_) SDL_StopTextInput();
+    keyboard_.reset();  // stops SDL's text input and uninstalls itself
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -56,6 +57,8 @@ bool SdlMainLoop::open(const WindowConfig& config) {
     if (!renderer_) return false;
     // SDL starts with text input on; it is on only while an edit box has the focus.
     SDL_StopTextInput();
+    keyboard_ = std::make_unique<SdlTextInput>();
+    TextInput::setBackend(keyboard_.get());
     Director* director = Director::getInstance();
     director->setOpenGLView(&view_);
     director->setRenderer(renderer_.get());
@@ -78,7 +81,6 @@ bool SdlMainLoop::runFrame() {
         handleEvent(event);
     if (quit_) return false;
     if (!background_) {
-        syncTextInput();
         Director::getInstance()->mainLoop();
         pace();
     }
@@ -205,16 +207,6 @@ void SdlMainLoop::handleKey(const SDL_Event& event) {
     if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) && !event.key.repeat) {
         Director::getInstance()->queueBackKey();
     }
-}
-
-void SdlMainLoop::syncTextInput() {
-    bool wanted = TextInput::getFocus() != nullptr;
-    if (wanted == textInputOn_) return;
-    textInputOn_ = wanted;
-    if (wanted)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
 }
 
 void SdlMainLoop::resetRenderDevice() {

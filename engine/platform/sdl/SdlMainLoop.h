@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/View.h"
+#include "engine/platform/sdl/SdlTextInput.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -29,7 +30,8 @@ struct WindowConfig {
 ///   window's focus while it is down cancels the touch.
 /// - Escape is the back key; so is Backspace while no edit box has the keyboard focus (with one,
 ///   Backspace deletes and Return submits). Typed and IME-committed text goes to the focused edit
-///   box (`TextInput::getFocus`).
+///   box (`TextInput::getFocus`); SDL's text input is on while one has the focus (`SdlTextInput`,
+///   installed as the keyboard while the window is open).
 /// - Minimising the window sends the application to the background, restoring it brings it back;
 ///   no frames run in between.
 /// - A lost render device (or lost render targets) drops every uploaded texture, reloads the
@@ -70,18 +72,17 @@ private:
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void resetRenderDevice();
-    void syncTextInput();
     void pace();
     void mouseToFrame(int x, int y, float* fx, float* fy) const;
 
     View view_;
     SDL_Window* window_ = nullptr;  // owned
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlTextInput> keyboard_;
     bool videoStarted_ = false;
     bool quit_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
-    bool textInputOn_ = false;
     uint64_t nextFrameTicks_ = 0;  // performance-counter ticks when the next frame is due
 };
 
