@@ -1,5 +1,7 @@
 #include "host/desktop/HostMethods.h"
 
+#include "engine/base/Log.h"
+#include "engine/host/HostKeyboard.h"
 #include "engine/host/NativeHostTable.h"
 #include "host/desktop/CommandLine.h"
 
@@ -15,6 +17,15 @@ void addHostMethods(engine::NativeHostTable& table, const HostOptions& options,
     table.setString("GetVersionInfo", [] { return std::string(hostVersion()); });
     bool online = !options.offline;
     table.setBool("IsNetworkConnection", [online] { return online; });
+    // Headless runs type into the focused box themselves (the scenario's `text` step) and the
+    // window types through SDL's text input, so the keyboard is only written down.
+    table.setVoidStringInt(
+        engine::HostKeyboard::kShowMethod, [](const std::string& text, int maxLength) {
+            engine::log("desktop host: ShowKeyboard: \"%s\", at most %d characters", text.c_str(),
+                        maxLength);
+        });
+    table.setVoid(engine::HostKeyboard::kHideMethod,
+                  [] { engine::log("desktop host: HideKeyboard"); });
 }
 
 const char* hostVersion() {

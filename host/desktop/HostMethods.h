@@ -14,6 +14,8 @@ struct HostOptions;
 /// - "GetInternalPrivateGameDataDirectory" ()String: `dataDir` (the host's private data folder)
 /// - "GetVersionInfo" ()String: the project's version
 /// - "IsNetworkConnection" ()Z: false with --offline, else true
+/// - "ShowKeyboard" (Ljava/lang/String;I)V and "HideKeyboard" ()V: logged (headless runs type
+///   into the focused edit box directly; the window uses SDL's text input)
 void addHostMethods(engine::NativeHostTable& table, const HostOptions& options,
                     const std::string& dataDir);
 

@@ -1,7 +1,7 @@
 // The JVM test's own application delegate, linked into the test's libtovaro.so. It runs a scene
 // that records touches, the back key and frames, calls the host's static methods through the
-// bridge, and keeps what it saw as text lines, which the Java side fetches with
-// JvmHostTest.nativeObservations() and checks.
+// bridge, shows an edit box whose keyboard is the host's, and keeps what it saw as text lines,
+// which the Java side fetches with JvmHostTest.nativeObservations() and checks.
 #include <jni.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/EngineThread.h"
 #include "engine/core/View.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/Touch.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/jni/JniSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
 
 using engine::HostBridge;
 
@@ -97,6 +99,35 @@ private:
     ProbeLayer() = default;
 };
 
+// An edit box in the lower part of the screen, clear of the probe's touches: its keyboard is the
+// host's ("ShowKeyboard", "HideKeyboard", text back through nativeCommitText).
+class NameBox : public engine::EditBoxDelegate {
+public:
+    static constexpr int kMaxLength = 12;
+    engine::EditBox* create() {
+        engine::EditBox* box = engine::EditBox::create(engine::Size(464, 50), nullptr);
+        box->setPosition(engine::Vec2(352, 200));  // frame pixels (176, 428) at half size
+        box->setMaxLength(kMaxLength);
+        box->setText("玩家");
+        box->setDelegate(this);
+        return box;
+    }
+    void editBoxEditingDidBegin(engine::EditBox* box) override {
+        observe("editBox began text=" + box->getText() +
+                " thread=" + (engine::EngineThread::isEngineThread() ? "engine" : "other"));
+    }
+    void editBoxEditingDidEnd(engine::EditBox*) override { observe("editBox ended"); }
+    void editBoxTextChanged(engine::EditBox*, const std::string& text) override {
+        observe("editBox changed text=" + text +
+                " thread=" + (engine::EngineThread::isEngineThread() ? "engine" : "other"));
+    }
+    void editBoxReturn(engine::EditBox* box) override {
+        observe("editBox return text=" + box->getText());
+    }
+};
+
+NameBox gNameBox;
+
 // Every signature once, a method the host lacks, a known name under the wrong signature, a host
 // method that throws, and a call from a thread the JVM does not know.
 void probeHostMethods() {
@@ -156,6 +187,7 @@ public:
         probeHostMethods();
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(ProbeLayer::create());
+        scene->addChild(gNameBox.create());
         director->runWithScene(scene);
         return true;
     }

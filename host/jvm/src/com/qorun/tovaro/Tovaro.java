@@ -157,6 +157,23 @@ public final class Tovaro {
         System.out.println("tovaro share: " + linkUrl + " " + content);
     }
 
+    // ---- the keyboard (see Keyboard) -----------------------------------------------------------
+
+    /**
+     * (Ljava/lang/String;I)V an edit box took the focus (or was tapped again): shows the keyboard
+     * with the box's text and the most characters it may hold (0: no limit).
+     */
+    public static void ShowKeyboard(String text, int maxLength) {
+        record("ShowKeyboard(" + text + ", " + maxLength + ")");
+        Keyboard.show(text, maxLength);
+    }
+
+    /** ()V no edit box has the focus any more: hides the keyboard. */
+    public static void HideKeyboard() {
+        record("HideKeyboard()");
+        Keyboard.hide();
+    }
+
     // ---- host to library ----------------------------------------------------------------------
 
     /** The start call: the library creates its game manager and loads the save file. */

@@ -39,4 +39,11 @@ public final class TovaroRenderer {
 
     /** A key went down; true when the library takes it (the back key). */
     public static native boolean nativeKeyDown(int keyCode);
+
+    /**
+     * The keyboard's whole text (see {@link Keyboard}); `done` when its done key closed it. Any
+     * thread: the focused edit box takes the text at the next frame. Text from a keyboard the
+     * library no longer shows is dropped.
+     */
+    public static native void nativeCommitText(String text, boolean done);
 }

@@ -1,5 +1,6 @@
 package com.qorun.tovaro.test;
 
+import com.qorun.tovaro.Keyboard;
 import com.qorun.tovaro.Tovaro;
 import com.qorun.tovaro.TovaroRenderer;
 import java.nio.file.Files;
@@ -11,9 +12,10 @@ import java.util.List;
 /**
  * Loads libtovaro.so (built with the test's own application delegate) into this JVM, drives it as
  * a host would (init, frames, touches, the back key, background and foreground, a lost graphics
- * context) and checks that calls crossed both ways: the host's static methods saw the library's
- * calls with their arguments intact, and the library saw the host's answers, its "not found" for
- * what the host lacks, and the input. Exits with status 1 on any failure.
+ * context, an edit box's keyboard) and checks that calls crossed both ways: the host's static
+ * methods saw the library's calls with their arguments intact, and the library saw the host's
+ * answers, its "not found" for what the host lacks, the input and the keyboard's text. Exits with
+ * status 1 on any failure.
  */
 public final class JvmHostTest {
     // Must match the native side's expectations (JvmTestApplication.cpp).
@@ -59,6 +61,7 @@ public final class JvmHostTest {
         render(2);
         TovaroRenderer.nativeInit(352, 528);  // the graphics context came back
         render(1);
+        keyboardRoundTrip();
 
         List<String> seen = Arrays.asList(nativeObservations());
         List<String> calls = Tovaro.calls();
@@ -100,6 +103,20 @@ public final class JvmHostTest {
                 "context lost handler",
                 "notification event_come_to_foreground");
 
+        // The keyboard: shown for the tapped box with its text and limit, its text committed from
+        // the keyboard's own thread reaching the box on the engine thread, cut to the limit (a
+        // character outside the basic plane counts once), then hidden again.
+        expectInOrder(calls, "ShowKeyboard(玩家, 12)", "HideKeyboard()");
+        expectInOrder(seen,
+                "editBox began text=玩家 thread=engine",
+                "editBox changed text=玩家🐼一二三四五六七八九 thread=engine",
+                "editBox ended",
+                "editBox return text=玩家🐼一二三四五六七八九");
+        check(!Keyboard.isShown(), "the keyboard is hidden after its done key");
+        check(Keyboard.shows() == 1 && Keyboard.hides() == 1,
+                "the keyboard was shown once and hidden once (" + Keyboard.shows() + ", "
+                        + Keyboard.hides() + ")");
+
         if (failures.isEmpty()) {
             System.out.println("jvm host test: all checks passed (" + seen.size()
                     + " observations, " + calls.size() + " host calls)");
@@ -111,6 +128,18 @@ public final class JvmHostTest {
         for (String call : calls) System.out.println("  " + call);
         for (String failure : failures) System.out.println("FAILED: " + failure);
         System.exit(1);
+    }
+
+    /** Taps the edit box, lets the keyboard come up and commits its text with the done key. */
+    private static void keyboardRoundTrip() throws Exception {
+        TovaroRenderer.nativeTouchesBegin(3, 176f, 428f);
+        TovaroRenderer.nativeTouchesEnd(3, 176f, 428f);
+        render(1);
+        check(Keyboard.isShown(), "a tap on the edit box shows the keyboard");
+        check(Keyboard.text().equals("玩家"), "the keyboard edits the box's text: " + Keyboard.text());
+        check(Keyboard.maxLength() == 12, "the keyboard knows the limit: " + Keyboard.maxLength());
+        Keyboard.commit("玩家🐼一二三四五六七八九十", true);  // 13 characters
+        render(1);
     }
 
     private static void render(int frames) {
