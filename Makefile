@@ -12,7 +12,9 @@ setup:
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
+# CMAKE_FLAGS given to make reach a build folder that exists already too.
 build: setup $(BUILD_DIR)/build.ninja
+	$(if $(strip $(CMAKE_FLAGS)),cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) > /dev/null)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 play: build

@@ -46,7 +46,9 @@ struct Composition {
     float endScale;
 };
 
-void PrintTo(const Composition& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Composition& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CompositionTest : public ActionsTest, public ::testing::WithParamInterface<Composition> {};
 
@@ -79,9 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                                              ScaleTo::create(1.0f, 3));
                     },
                     60, Vec2(50, 60), 3},
-        Composition{"repeat",
-                    [] { return Repeat::create(MoveBy::create(0.1f, Vec2(5, 0)), 4); }, 24,
-                    Vec2(30, 10), 1},
+        Composition{"repeat", [] { return Repeat::create(MoveBy::create(0.1f, Vec2(5, 0)), 4); },
+                    24, Vec2(30, 10), 1},
         Composition{"reverse of a sequence",
                     [] {
                         return Sequence::create(MoveBy::create(0.2f, Vec2(10, 0)),
@@ -91,10 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                     30, Vec2(0, 10), 0.5f},
         Composition{"nested repeat of a sequence",
                     [] {
-                        return Repeat::create(
-                            Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)),
-                                             MoveBy::create(0.1f, Vec2(-1, 1))),
-                            3);
+                        return Repeat::create(Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)),
+                                                               MoveBy::create(0.1f, Vec2(-1, 1))),
+                                              3);
                     },
                     36, Vec2(10, 13), 1},
         Composition{"eased move",
@@ -109,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ActionsTest, SequenceRunsItsCallbacksInOrderOnce) {
     std::string calls;
-    node_->runAction(Sequence::create(CallFunc::create([&] { calls += "a"; }),
-                                      DelayTime::create(0.1f),
-                                      CallFuncN::create([&](Node* n) { calls += n == node_ ? "b" : "?"; }),
-                                      CallFunc::create([&] { calls += "c"; })));
+    node_->runAction(
+        Sequence::create(CallFunc::create([&] { calls += "a"; }), DelayTime::create(0.1f),
+                         CallFuncN::create([&](Node* n) { calls += n == node_ ? "b" : "?"; }),
+                         CallFunc::create([&] { calls += "c"; })));
     frames(1);
     EXPECT_EQ(calls, "a");
     frames(20);

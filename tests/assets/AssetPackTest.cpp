@@ -39,9 +39,9 @@ struct Frame {
 };
 
 struct Sheet {
-    std::string path;     ///< relative to the asset root
-    fs::path texture;     ///< absolute path of the texture file
-    int metaWidth = 0;    ///< texture size the sheet states, pixels
+    std::string path;   ///< relative to the asset root
+    fs::path texture;   ///< absolute path of the texture file
+    int metaWidth = 0;  ///< texture size the sheet states, pixels
     int metaHeight = 0;
     std::vector<std::pair<std::string, Frame>> frames;
 };
@@ -140,7 +140,8 @@ protected:
         root_ = assetRoot();
         sheets_ = loadSheets(root_);
         for (const Sheet& s : sheets_) {
-            for (const auto& [name, frame] : s.frames) frames_[name] = frame;
+            for (const auto& [name, frame] : s.frames)
+                frames_[name] = frame;
         }
     }
 
@@ -255,8 +256,8 @@ TEST_F(AssetPack, ParticleSystemsHaveTexturesAndFinish) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file((root_ / name).c_str())) << name;
         pugi::xml_node top = doc.child("plist").child("dict");
-        const fs::path texture = (root_ / name).parent_path() /
-                                 dictValue(top, "textureFileName").text().as_string();
+        const fs::path texture =
+            (root_ / name).parent_path() / dictValue(top, "textureFileName").text().as_string();
         EXPECT_TRUE(pngSize(texture)) << name << ": texture " << texture << " is missing";
         // the particle manager removes a system when it finishes: it must not emit for ever
         const double duration = dictValue(top, "duration").text().as_double(-1);

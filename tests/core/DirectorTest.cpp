@@ -78,7 +78,7 @@ TEST_F(DirectorTest, ReplaceSceneWithFadeExitsOldThenEntersNewOnceEach) {
     EXPECT_EQ(journal.back(), "new.enterFinished");
     frames(60);
     EXPECT_EQ(journal, (std::vector<std::string>{"old.exit", "new.enter", "old.freed",
-                                                  "new.enterFinished"}));
+                                                 "new.enterFinished"}));
     EXPECT_NE(dynamic_cast<JournalScene*>(d->getRunningScene()), nullptr);
 }
 
@@ -90,9 +90,9 @@ TEST_F(DirectorTest, ReplaceDuringATransitionFinishesTheTransitionFirst) {
     d->replaceScene(JournalScene::create("c", &journal));
     frames(1);
     journal.erase(journal.begin(), journal.begin() + 2);  // a.enter, a.enterFinished
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.exit", "b.enter", "b.enterFinished", "b.exit",
-                                                  "c.enter", "c.enterFinished", "a.freed",
-                                                  "b.freed"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.exit", "b.enter", "b.enterFinished", "b.exit", "c.enter",
+                                        "c.enterFinished", "a.freed", "b.freed"}));
 }
 
 TEST_F(DirectorTest, PausedDirectorStopsActionsAndSchedulesButStillDispatchesTouches) {

@@ -48,7 +48,8 @@ public:
     }
     void onEnter() override {
         Node::onEnter();
-        Director::getInstance()->getTouchDispatcher()->addTargetedHandler(this, this, -128, swallows_);
+        Director::getInstance()->getTouchDispatcher()->addTargetedHandler(this, this, -128,
+                                                                          swallows_);
     }
     void onExit() override {
         Director::getInstance()->getTouchDispatcher()->removeHandler(this);

@@ -124,8 +124,10 @@ TEST_F(UiDrawingTest, NineSlicePartsMeetWithoutSeamsAtFractionalSizes) {
     scene_->addChild(panel);
     frames(1);
     int gaps = 0;
-    for (int y = 75; y <= 125; ++y) gaps += at(100, y).g < 200;  // a column across the rows
-    for (int x = 67; x <= 133; ++x) gaps += at(x, 100).g < 200;  // a row across the columns
+    for (int y = 75; y <= 125; ++y)
+        gaps += at(100, y).g < 200;  // a column across the rows
+    for (int x = 67; x <= 133; ++x)
+        gaps += at(x, 100).g < 200;  // a row across the columns
     EXPECT_EQ(gaps, 0);
 }
 

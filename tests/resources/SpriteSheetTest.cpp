@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "support/RecordingRenderer.h"
-#include "support/ResourceFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "support/RecordingRenderer.h"
+#include "support/ResourceFixtures.h"
 
 using namespace engine;
 using testing_support::RecordingRenderer;

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "support/RecordingRenderer.h"
-#include "support/ResourceFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
+#include "support/RecordingRenderer.h"
+#include "support/ResourceFixtures.h"
 
 using namespace engine;
 using testing_support::RecordingRenderer;

@@ -162,8 +162,8 @@ TEST_F(NodeTest, TimersHonourIntervalDelayAndRepeat) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     std::vector<uint64_t> fired;
-    scene->schedule([&](float) { fired.push_back(Director::getInstance()->getTotalFrames()); },
-                    "t", 0.5f, 2, 1.0f);
+    scene->schedule([&](float) { fired.push_back(Director::getInstance()->getTotalFrames()); }, "t",
+                    0.5f, 2, 1.0f);
     frames(180);
     // First after the 1 s delay (frame 60), then every 0.5 s, three times in all.
     EXPECT_EQ(fired, (std::vector<uint64_t>{59, 89, 119}));

@@ -27,9 +27,12 @@ void EngineTest::TearDown() {
 }
 
 void EngineTest::frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop();
+    for (int i = 0; i < n; ++i)
+        engine::Director::getInstance()->mainLoop();
 }
 
-void EngineTest::drain() { engine::AutoreleasePool::getInstance()->drain(); }
+void EngineTest::drain() {
+    engine::AutoreleasePool::getInstance()->drain();
+}
 
 }  // namespace testing_support

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/RecordingRenderer.h"
-#include "support/ResourceFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
@@ -12,6 +10,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "support/RecordingRenderer.h"
+#include "support/ResourceFixtures.h"
 
 using namespace engine;
 using testing_support::RecordingRenderer;
