@@ -1,7 +1,8 @@
 // Checks the generated asset pack under TOVARO_ASSET_ROOT: every frame name the game asks for
-// (frame_names.txt) is defined by a sprite sheet, every sheet's texture exists and holds all of
-// its frames, every file the game opens by path (asset_files.txt) exists, the bitmap fonts cover
-// the signs the game prints, the particle systems finish, and the sounds are plain MP3 streams.
+// (frame_names.txt) is defined by a sprite sheet, every frame name in the game's code is in that
+// list and in the pack, every sheet's texture exists and holds all of its frames, every file the
+// game opens by path (asset_files.txt) exists, the bitmap fonts cover the signs the game prints,
+// the particle systems finish, and the sounds are plain MP3 streams.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -17,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "assets/CodeFrameNames.h"
 
 namespace fs = std::filesystem;
 
@@ -164,6 +167,60 @@ TEST_F(AssetPack, EveryFrameNameTheGameAsksForResolves) {
     ASSERT_GT(names.size(), 500u) << "frame_names.txt not found or cut short";
     for (const std::string& name : names) {
         EXPECT_TRUE(frames_.count(name)) << "no sprite sheet defines the frame " << name;
+    }
+}
+
+TEST(CodeFrameNames, LiteralsAreFoundOutsideCommentsAndCharacterLiterals) {
+    const std::string source =
+        "// \"a.png\" in a comment\n"
+        "const char* k = \"b.png\"; /* \"c.png\"\n \"d.png\" */ char q = '\"';\n"
+        "auto s = \"say \\\"e.png\\\"\"; auto r = R\"x(f.png)\")x\"; int n = 1'000;\n"
+        "const char* g = \"g.png\";\n";
+    std::vector<std::pair<std::string, int>> found;
+    for (const asset_test::SourceLiteral& l : asset_test::StringLiterals(source, "x.cpp"))
+        found.emplace_back(l.text, l.line);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"b.png", 2}, {"say \\\"e.png\\\"", 4}, {"f.png)\"", 4}, {"g.png", 5}};
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(AssetPack, EveryFrameNameInTheGamesCodeIsListedAndInThePack) {
+    const std::vector<asset_test::SourceLiteral> literals =
+        asset_test::PngLiteralsUnder(fs::path(TOVARO_SOURCE_DIR) / "Classes");
+    ASSERT_GT(literals.size(), 80u) << "the game's sources were not found";
+    const std::vector<std::string> listedNames = readList("frame_names.txt");
+    const std::set<std::string> listed(listedNames.begin(), listedNames.end());
+    const std::vector<std::string> listedFiles = readList("asset_files.txt");
+    const std::set<std::string> files(listedFiles.begin(), listedFiles.end());
+    const std::vector<asset_test::FrameFormat> formats = asset_test::FrameFormats();
+
+    auto checkFrame = [&](const std::string& name, const std::string& where) {
+        EXPECT_TRUE(frames_.count(name)) << where << ": no sprite sheet defines the frame " << name;
+        EXPECT_TRUE(listed.count(name)) << where << ": " << name << " is not in frame_names.txt";
+    };
+    std::set<std::string> formatsInCode;
+    for (const asset_test::SourceLiteral& l : literals) {
+        const std::string where = l.file + ":" + std::to_string(l.line);
+        if (l.text.find('%') != std::string::npos) {
+            formatsInCode.insert(l.text);
+            const bool known = std::any_of(formats.begin(), formats.end(),
+                                           [&](const auto& f) { return f.format == l.text; });
+            EXPECT_TRUE(known) << where << ": the pattern \"" << l.text
+                               << "\" makes frame names this test does not know: add it with "
+                                  "its names to FrameFormats() (CodeFrameNames.cpp)";
+        } else if (l.text.find('/') != std::string::npos) {
+            EXPECT_TRUE(files.count(l.text))
+                << where << ": " << l.text << " is not in asset_files.txt";
+        } else if (l.text != ".png") {  // the bare suffix that frame patterns are built with
+            checkFrame(l.text, where);
+        }
+    }
+    for (const asset_test::FrameFormat& f : formats) {
+        EXPECT_TRUE(formatsInCode.count(f.format))
+            << "FrameFormats() has \"" << f.format << "\", which the game's code no longer uses";
+        EXPECT_FALSE(f.names.empty()) << "\"" << f.format << "\" makes no names";
+        for (const std::string& name : f.names)
+            checkFrame(name, "\"" + f.format + "\"");
     }
 }
 
