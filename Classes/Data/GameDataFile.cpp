@@ -10,6 +10,7 @@
 
 #include "Data/JsonField.h"
 #include "Data/JsonSerializer.h"
+#include "Data/RecordJsonWriter.h"
 #include "Framework/Utility.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -38,6 +39,22 @@ std::string Md5Hex(const std::string& bytes) {
         hex += pair;
     }
     return hex;
+}
+
+// Whether `stored` is the digest of `text` (an absent digest never is).
+bool DigestMatches(const std::string& text, const std::string& stored) {
+    return !stored.empty() && Md5Hex(text) == stored;
+}
+
+// The data text exactly as `file` stores it, between `"data":` and the closing `}\n`, when the
+// file has the save file's exact layout around `hash`; empty otherwise.
+std::string StoredDataText(const std::string& file, const std::string& hash) {
+    const std::string head = kHead + hash + kMiddle;
+    const std::string tail = kTail;
+    if (file.size() < head.size() + tail.size() || file.compare(0, head.size(), head) != 0 ||
+        file.compare(file.size() - tail.size(), tail.size(), tail) != 0)
+        return std::string();
+    return file.substr(head.size(), file.size() - head.size() - tail.size());
 }
 
 }  // namespace
@@ -103,14 +120,28 @@ bool GameDataFile::Load() {
         return false;
     }
     std::string storedHash = JsonField::GetString(root, "hash", "");
-    std::string dataText = JsonField::Member(root, "data").toStyledString();
-    JsonSerializer::Deserialize(&data_, dataText);
+    JsonSerializer::Deserialize(&data_, JsonField::Member(root, "data").toStyledString());
 
     // The digest is recomputed from the record read, so a reformatted but equal record passes.
-    if (GetHashString() != storedHash) {
-        engine::log("GameDataFile: %s does not match its digest; the record is reset",
-                    path.c_str());
-        data_.Init();
+    // Files written before the older notation of reals came back carry the digest of this
+    // jsoncpp's notation ("0.5"), and a file from another writer may carry the digest of its
+    // data text as stored: both are the player's own file and load too.
+    std::string dataText;
+    JsonSerializer::Serialize(&data_, dataText);
+    if (!DigestMatches(dataText, storedHash)) {
+        const std::string libraryText =
+            RecordJsonWriter::WriteInLibraryNotation(JsonSerializer::ToValue(&data_));
+        if (DigestMatches(libraryText, storedHash) ||
+            DigestMatches(StoredDataText(file, storedHash), storedHash)) {
+            engine::log(
+                "GameDataFile: %s was written in another notation; the next save "
+                "writes it again",
+                path.c_str());
+        } else {
+            engine::log("GameDataFile: %s does not match its digest; the record is reset",
+                        path.c_str());
+            data_.Init();
+        }
     }
     // The language becomes part of asset paths: only a plain code is kept.
     data_.SetLanguage(data_.GetLanguage());

@@ -1,27 +1,30 @@
 #include "Data/JsonSerializer.h"
 
 #include <json/reader.h>
-#include <json/writer.h>
+#include <json/value.h>
 
 #include <exception>
 
 #include "Data/IJsonSerializable.h"
+#include "Data/RecordJsonWriter.h"
 #include "engine/base/Log.h"
-
-// Json::StyledWriter and Json::Reader are deprecated in this jsoncpp, but they are the ones whose
-// output and comment handling the stored records were written with: the save file's digest covers
-// the styled writer's exact bytes. The deprecation warning is silenced here, around their use only.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 bool JsonSerializer::Serialize(IJsonSerializable* object, std::string& out) {
     if (object == nullptr) return false;
-    Json::Value root;
-    object->Serialize(root);
-    Json::StyledWriter writer;
-    out = writer.write(root);
+    out = RecordJsonWriter::Write(ToValue(object));
     return true;
 }
+
+Json::Value JsonSerializer::ToValue(IJsonSerializable* object) {
+    Json::Value root;
+    if (object != nullptr) object->Serialize(root);
+    return root;
+}
+
+// Json::Reader is deprecated in this jsoncpp, but it is the reader whose comment handling the
+// stored records were read with. The deprecation warning is silenced here, around its use only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 bool JsonSerializer::Deserialize(IJsonSerializable* object, const std::string& text) {
     if (object == nullptr) return false;

@@ -17,7 +17,7 @@
 namespace records_test {
 namespace {
 
-// The record of a first start as the styled writer gives it, and the digest of those bytes.
+// The record of a first start as the styled writer gives it, reals in the older notation.
 const char kDefaultRecordText[] =
     "{\n"
     "   \"coin\" : 1000,\n"
@@ -27,10 +27,10 @@ const char kDefaultRecordText[] =
     "   \"isReviewReward\" : false,\n"
     "   \"language\" : \"en\",\n"
     "   \"music\" : true,\n"
-    "   \"musicVolume\" : 0.5,\n"
+    "   \"musicVolume\" : 0.50,\n"
     "   \"readLicense\" : false,\n"
     "   \"sound\" : true,\n"
-    "   \"soundVolume\" : 0.5,\n"
+    "   \"soundVolume\" : 0.50,\n"
     "   \"topaz\" : 10,\n"
     "   \"version\" : 1,\n"
     "   \"vibration\" : true\n"
@@ -107,8 +107,85 @@ TEST_F(GameDataFileTest, FirstStartHasTheDefaultsAndNoFile) {
 
 TEST_F(GameDataFileTest, SaveWritesTheExactLayout) {
     ASSERT_TRUE(File()->Save());
-    EXPECT_EQ(ReadFile(SavePath()), FileFor(Md5Hex(kDefaultRecordText), kDefaultRecordText));
-    EXPECT_EQ(File()->GetHashString(), Md5Hex(kDefaultRecordText));
+    EXPECT_EQ(ReadFile(SavePath()),
+              FileFor("3d3b3dd62e3392a6764f73a17266f25b", kDefaultRecordText));
+    EXPECT_EQ(File()->GetHashString(), "3d3b3dd62e3392a6764f73a17266f25b");
+    EXPECT_EQ(Md5Hex(kDefaultRecordText), "3d3b3dd62e3392a6764f73a17266f25b");
+}
+
+// One player's record (2500 coins, the agreement read, the tutorial seen, volumes 0.5 and 0.25)
+// with its reals written as `volumes` gives them.
+std::string PlayerRecordText(const char* coin, const char* musicVolume, const char* soundVolume) {
+    return std::string("{\n   \"coin\" : ") + coin +
+           ",\n"
+           "   \"highScore\" : 0,\n"
+           "   \"inventoryLock\" : [ false, false, false, true ],\n"
+           "   \"isFirstInstall\" : false,\n"
+           "   \"isReviewReward\" : false,\n"
+           "   \"language\" : \"en\",\n"
+           "   \"music\" : true,\n"
+           "   \"musicVolume\" : " +
+           musicVolume +
+           ",\n"
+           "   \"readLicense\" : true,\n"
+           "   \"sound\" : true,\n"
+           "   \"soundVolume\" : " +
+           soundVolume +
+           ",\n"
+           "   \"topaz\" : 10,\n"
+           "   \"version\" : 1,\n"
+           "   \"vibration\" : true\n"
+           "}\n";
+}
+
+TEST_F(GameDataFileTest, AFileInEveryNotationOfRealsLoadsAndIsSavedInTheOlderOne) {
+    const std::string older = PlayerRecordText("2500", "0.50", "0.250");
+    struct Case {
+        const char* name;
+        std::string file;
+        bool kept;  // false: the record is reset to its defaults
+    };
+    // The digests are MD5 of the data texts, worked out once outside the game.
+    const Case cases[] = {
+        {"older jsoncpp (0.50), as the game writes",
+         FileFor("7c9be8c1c8e868f0671ac0ec676c9dd6", older), true},
+        {"this jsoncpp (0.5), as builds before wrote",
+         FileFor("3e9996f7e47ff8de17d4e1b48c3f5e94", PlayerRecordText("2500", "0.5", "0.25")),
+         true},
+        {"this jsoncpp's digest over data reformatted since",
+         FileFor("3e9996f7e47ff8de17d4e1b48c3f5e94",
+                 "{\"soundVolume\":0.25,\"musicVolume\":0.5,\"coin\":2500,\"readLicense\":true,"
+                 "\"isFirstInstall\":false,\"music\":true,\"sound\":true,\"topaz\":10,"
+                 "\"version\":1,\"vibration\":true,\"language\":\"en\",\"highScore\":0,"
+                 "\"isReviewReward\":false,\"inventoryLock\":[false,false,false,true]}\n"),
+         true},
+        {"another writer's text (0.5000000000000000), digest of the text as stored",
+         FileFor("1eb80d711d6b373232ab0b110538de52",
+                 PlayerRecordText("2500", "0.5000000000000000", "0.2500000000000000")),
+         true},
+        {"that text with its coins changed afterwards",
+         FileFor("1eb80d711d6b373232ab0b110538de52",
+                 PlayerRecordText("9999", "0.5000000000000000", "0.2500000000000000")),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(SavePath(), c.file);
+        GameDataFile file("gameData.dat");
+        ASSERT_TRUE(file.Load());
+        GameData* d = file.GetGameData();
+        if (!c.kept) {
+            ExpectDefaults(d);
+            continue;
+        }
+        EXPECT_EQ(d->GetCoin(), 2500);
+        EXPECT_TRUE(d->GetReadLicense());
+        EXPECT_FALSE(d->IsFirstInstall());
+        EXPECT_EQ(d->GetMusicVolume(), 0.5f);
+        EXPECT_EQ(d->GetSoundVolume(), 0.25f);
+        ASSERT_TRUE(file.Save());
+        EXPECT_EQ(ReadFile(SavePath()), FileFor("7c9be8c1c8e868f0671ac0ec676c9dd6", older));
+    }
 }
 
 TEST_F(GameDataFileTest, SaveThenLoadRestoresEveryMember) {
