@@ -72,7 +72,7 @@ TEST_F(AutoplayTest, BlinkingBlocksAreLeftAlone) {
         if (block.blinking) ++blinking;
     EXPECT_EQ(blinking, 3);
     Play(20);  // the merge is still to come
-    EXPECT_FALSE(play_->GetPendingMerges().empty());
+    EXPECT_FALSE(play_->GetPendingLists().merges.empty());
     EXPECT_EQ(bot_->dragCount(), 0);
 }
 

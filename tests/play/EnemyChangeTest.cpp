@@ -46,7 +46,7 @@ TEST_F(PlayTest, EveryFourthFullAnimalAsksForAPhaseBlock) {
         Enemies()->AddHealthPoint(ENEMY_LEFT, 1);
         frames(28);
         EXPECT_EQ(play_->GetEnemyChangeCount(), n);
-        EXPECT_EQ(play_->IsPhaseBlockWanted(), n == 4) << n;
+        EXPECT_EQ(Pending().phaseBlockWanted, n == 4) << n;
     }
 }
 

@@ -106,7 +106,7 @@ TEST_F(PlayTest, AHeldBlockRemovedAtTheWallLeavesNothingBehind) {
     // and the queue is worked before the throw test sees the block.
     play_->OnMessage(PlayLayer::MSG_BLOCK_AT_WALL, held);
     play_->OnMessage(PlayLayer::MSG_BLOCK_AT_WALL, held);  // a second contact is not queued again
-    EXPECT_EQ(Access::PendingRemovals(play_).size(), 1u);
+    EXPECT_EQ(Pending().removals.size(), 1u);
     Access::WorkPendingLists(play_);
     EXPECT_EQ(play_->GetDraggedBlock(), nullptr);
     EXPECT_EQ(play_->GetMouseJoint(), nullptr);

@@ -90,9 +90,9 @@ TEST_F(ChancesTest, AnObstructionOnTopBringsAColourBlockNext) {
 TEST_F(ChancesTest, FourObstructionsBringNoMore) {
     StartPlaying();
     for (int i = 0; i < 4; ++i)
-        Access::Requests(play_).push_back({BLOCK_OBSTRUCTION, 0});
+        Pending().requests.push_back({BLOCK_OBSTRUCTION, 0});
     std::vector<int> counts = Draw(85000, 2000);
-    Access::Requests(play_).clear();
+    Pending().requests.clear();
     EXPECT_EQ(counts[BLOCK_OBSTRUCTION], 0);
     EXPECT_GT(counts[BLOCK_BOMB], 100);
 }

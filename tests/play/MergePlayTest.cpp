@@ -66,9 +66,9 @@ TEST_P(MergeResultTest, TheRunLeavesAndItsResultsComeInItsPlace) {
     const int time = Clock().GetTimeLimitMs();
 
     ASSERT_TRUE(RunUntilMerged());
-    ASSERT_TRUE(play_->GetPendingMerges().empty());
+    ASSERT_TRUE(Pending().merges.empty());
     std::vector<int> destroyed;
-    for (const Block* block : play_->GetPendingDestructions()) {
+    for (const Block* block : Pending().destructions) {
         auto it = std::find(before.begin(), before.end(), block);
         ASSERT_NE(it, before.end());
         destroyed.push_back(static_cast<int>(it - before.begin()));
@@ -76,7 +76,7 @@ TEST_P(MergeResultTest, TheRunLeavesAndItsResultsComeInItsPlace) {
     }
     std::sort(destroyed.begin(), destroyed.end());
     EXPECT_EQ(destroyed, c.destroyed);
-    const std::vector<PlayLayer::AddUpgradeBlockInfo> requests = play_->GetPendingInsertions();
+    const std::vector<PlayLayer::AddUpgradeBlockInfo> requests = Pending().insertions;
     ASSERT_EQ(requests.size(), c.requests.size());
     for (size_t i = 0; i < requests.size(); ++i) {
         SCOPED_TRACE(i);
@@ -96,8 +96,8 @@ TEST_P(MergeResultTest, TheRunLeavesAndItsResultsComeInItsPlace) {
     EXPECT_EQ(requests.back().zOrder, anchor->getZOrder());
 
     frames(1);  // the next play update destroys the run, then places the new blocks
-    EXPECT_TRUE(play_->GetPendingDestructions().empty());
-    EXPECT_TRUE(play_->GetPendingInsertions().empty());
+    EXPECT_TRUE(Pending().destructions.empty());
+    EXPECT_TRUE(Pending().insertions.empty());
     EXPECT_EQ(play_->GetGameScore() - score, c.points);
     EXPECT_EQ(play_->GetCoin() - coins, c.coins);
     EXPECT_EQ(Clock().GetTimeLimitMs() - time, static_cast<int>(c.seconds * 1000));
@@ -321,7 +321,7 @@ TEST_F(MergeTest, FiveColourBlocksWantACoinBlockWhichDropsNext) {
     StartPlaying();
     Paint({B, B, B, B, B});
     ASSERT_TRUE(RunUntilMerged());
-    EXPECT_TRUE(Access::IsCoinBlockWanted(play_));
+    EXPECT_TRUE(Pending().coinBlockWanted);
     const std::vector<Block*> before = Tower();
     // The five leave and a bronze comes; the first block to drop in is the coin block.
     Block* dropped = nullptr;
@@ -336,7 +336,7 @@ TEST_F(MergeTest, FiveColourBlocksWantACoinBlockWhichDropsNext) {
         300));
     EXPECT_EQ(dropped->GetBlockType(), BLOCK_ITEM);
     EXPECT_EQ(CodeOf(dropped), kItemCodeCoin);
-    EXPECT_FALSE(Access::IsCoinBlockWanted(play_));
+    EXPECT_FALSE(Pending().coinBlockWanted);
 }
 
 TEST_F(MergeTest, TheMergeEndsWithTheLineUpSoundAndTheStandGlowAndRefillsTheTower) {
@@ -345,7 +345,7 @@ TEST_F(MergeTest, TheMergeEndsWithTheLineUpSoundAndTheStandGlowAndRefillsTheTowe
     Silent()->clearCalls();
     ASSERT_TRUE(RunUntilMerged());
     EXPECT_TRUE(Played(Calls("playEffect"), "Play_lineup.mp3"));
-    EXPECT_FLOAT_EQ(Access::BlinkDelay(play_), 0.5f);
+    EXPECT_FLOAT_EQ(Planner().GetBlinkDelay(), 0.5f);
     frames(1);
     EXPECT_TRUE(Played(Calls("playEffect"), "Play_upgrade_1.mp3"));
     ASSERT_TRUE(RunUntil([&] { return Tower().size() == 14u; }, 600));
@@ -389,7 +389,7 @@ TEST_P(MergeComboTest, AMergeInTheComboWindowCountsTheNextCombo) {
     if (c.sound != nullptr) {
         EXPECT_TRUE(Played(Calls("playEffect"), c.sound));
     }
-    EXPECT_EQ(Access::IsTimeBlockWanted(play_), c.timeBlock);
+    EXPECT_EQ(Pending().timeBlockWanted, c.timeBlock);
     EXPECT_EQ(Clock().GetComboTick(), Utility::GetTickCount());  // the window starts again
 }
 
@@ -406,10 +406,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MergeTest, TwoMergesInARowScoreComboOne) {
     StartPlaying();
     Paint({B, B, B, G, R, R, R});
-    ASSERT_TRUE(RunUntil([&] { return play_->GetPendingMerges().size() == 2u; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return Pending().merges.size() == 2u; }, 5));
     ASSERT_TRUE(RunUntilMerged());
     EXPECT_EQ(play_->GetComboCount(), 0);
-    EXPECT_EQ(play_->GetPendingMerges().size(), 1u);  // the reds wait for their own alignment
+    EXPECT_EQ(Pending().merges.size(), 1u);  // the reds wait for their own alignment
     EXPECT_TRUE(play_->IsAligning());
     frames(1);
     const long long score = play_->GetGameScore();
@@ -423,16 +423,16 @@ TEST_F(MergeTest, TwoMergesInARowScoreComboOne) {
 TEST_F(MergeTest, AFourthBlueLandingOnThePlannedRunCancelsItAndTheFourMergeNext) {
     StartPlaying();
     Paint({G, B, B, B, R, B});
-    ASSERT_TRUE(RunUntil([&] { return !play_->GetPendingMerges().empty(); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return !Pending().merges.empty(); }, 5));
     ASSERT_EQ(FirstMerge(), (std::vector<int>{1, 2, 3}));
     // The red block above the run is thrown; the blue above it drops onto the run, with more
     // blocks above it, before the merge.
     Block* red = Tower()[4];
     Block* fourth = Tower()[5];
     play_->RemoveCurrentBlock(red);
-    ASSERT_TRUE(RunUntil([&] { return play_->GetPendingMerges().empty(); }, 120));
-    EXPECT_TRUE(play_->GetPendingInsertions().empty());  // nothing merged
-    EXPECT_FLOAT_EQ(Access::BlinkDelay(play_), 0.2f);
+    ASSERT_TRUE(RunUntil([&] { return Pending().merges.empty(); }, 120));
+    EXPECT_TRUE(Pending().insertions.empty());  // nothing merged
+    EXPECT_FLOAT_EQ(Planner().GetBlinkDelay(), 0.2f);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_FALSE(Tower()[static_cast<size_t>(i)]->GetIsUpgrading()) << i;
         EXPECT_EQ(Tower()[static_cast<size_t>(i)]->GetMaskSprite(), nullptr) << i;
@@ -440,20 +440,20 @@ TEST_F(MergeTest, AFourthBlueLandingOnThePlannedRunCancelsItAndTheFourMergeNext)
     EXPECT_EQ(play_->GetBlockTower()->IndexOf(fourth), 4);
 
     // The next search plans the four; they merge after the shorter wait.
-    ASSERT_TRUE(RunUntil([&] { return !play_->GetPendingMerges().empty(); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return !Pending().merges.empty(); }, 5));
     EXPECT_EQ(FirstMerge(), (std::vector<int>{1, 2, 3, 4}));
     const long long score = play_->GetGameScore();
     int waited = 0;
     ASSERT_TRUE(RunUntil(
         [&] {
             ++waited;
-            return !play_->GetPendingInsertions().empty();
+            return !Pending().insertions.empty();
         },
         120));
     EXPECT_LT(waited, 12 + 20 + 3);  // 0.2 s of blink delay (12 frames) and the alignment
-    EXPECT_EQ(play_->GetPendingDestructions().size(), 4u);
+    EXPECT_EQ(Pending().destructions.size(), 4u);
     EXPECT_EQ(play_->GetGameScore() - score, 200);
-    EXPECT_FLOAT_EQ(Access::BlinkDelay(play_), 0.5f);
+    EXPECT_FLOAT_EQ(Planner().GetBlinkDelay(), 0.5f);
 }
 
 // The check at the end of the alignment, on a planned run of three blues at 1 to 3: a matching
@@ -478,17 +478,17 @@ TEST_P(MergeGiveWayTest, AMatchingBlockTouchingTheRunMakesItGiveWay) {
     StartPlaying();
     Paint(c.tower, c.fill);
     play_->UpdateAI();
-    ASSERT_EQ(play_->GetPendingMerges().size(), 1u);
-    const std::vector<Block*> run = *play_->GetPendingMerges().front()->blocks;
+    ASSERT_EQ(Pending().merges.size(), 1u);
+    const std::vector<Block*> run = *Pending().merges.front()->blocks;
     if (c.recolour >= 0)
         static_cast<ColorBlock*>(Tower()[static_cast<size_t>(c.recolour)])
             ->SetBlockColor(COLOR_BLUE);
     if (c.upgrading >= 0) Tower()[static_cast<size_t>(c.upgrading)]->SetIsUpgrading(true);
 
-    play_->UpgradeBlocks(play_, play_->GetPendingMerges().front().get());
-    EXPECT_TRUE(play_->GetPendingMerges().empty());
-    EXPECT_EQ(play_->GetPendingInsertions().empty(), c.givesWay);
-    EXPECT_FLOAT_EQ(Access::BlinkDelay(play_), c.givesWay ? 0.2f : 0.5f);
+    play_->UpgradeBlocks(play_, Pending().merges.front().get());
+    EXPECT_TRUE(Pending().merges.empty());
+    EXPECT_EQ(Pending().insertions.empty(), c.givesWay);
+    EXPECT_FLOAT_EQ(Planner().GetBlinkDelay(), c.givesWay ? 0.2f : 0.5f);
     for (const Block* block : run) {
         EXPECT_EQ(block->GetIsUpgrading(), !c.givesWay);  // merged blocks wait for destruction
         if (c.givesWay) {
@@ -519,17 +519,17 @@ TEST_F(MergeTest, AMergeThatGivesWayTakesTheAdjacentMergeBelowWithIt) {
     Paint({R, R, R, B, B, B, G, Y});
     play_->UpdateAI();
     play_->UpdateAI();
-    ASSERT_EQ(play_->GetPendingMerges().size(), 2u);
+    ASSERT_EQ(Pending().merges.size(), 2u);
     static_cast<ColorBlock*>(Tower()[6])->SetBlockColor(COLOR_BLUE);
-    play_->UpgradeBlocks(play_, play_->GetPendingMerges()[1].get());
-    EXPECT_TRUE(play_->GetPendingMerges().empty());
+    play_->UpgradeBlocks(play_, Pending().merges[1].get());
+    EXPECT_TRUE(Pending().merges.empty());
     for (size_t i = 0; i < 6; ++i)
         EXPECT_FALSE(Tower()[i]->GetIsUpgrading()) << i;
     play_->UpdateAI();
     EXPECT_EQ(FirstMerge(), (std::vector<int>{0, 1, 2}));
     play_->UpdateAI();
-    ASSERT_EQ(play_->GetPendingMerges().size(), 2u);
-    EXPECT_EQ(Indices(*play_->GetPendingMerges()[1]->blocks), (std::vector<int>{3, 4, 5, 6}));
+    ASSERT_EQ(Pending().merges.size(), 2u);
+    EXPECT_EQ(Indices(*Pending().merges[1]->blocks), (std::vector<int>{3, 4, 5, 6}));
 }
 
 // Draws the tower while a planned merge blinks: the white masks show over the run's blocks. With

@@ -14,6 +14,7 @@
 #include "Scenes/Play/BlockTower.h"
 #include "Scenes/Play/ColorBlock.h"
 #include "Scenes/Play/EnemyAnimationCache.h"
+#include "Scenes/Play/MergePlanner.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "engine/base/Random.h"
 #include "engine/base/StateDump.h"
@@ -27,10 +28,6 @@ public:
     static long long& GameScore(PlayLayer* play) { return play->gameScore_; }
     static int& FirstFillMarker(PlayLayer* play) { return play->firstFillMarker_; }
     static int& ChangeCount(PlayLayer* play) { return play->changeCount_; }
-    static std::vector<Block*>& PendingRemovals(PlayLayer* play) { return play->pendingRemovals_; }
-    static std::vector<PlayLayer::BlockAddInfo>& Requests(PlayLayer* play) {
-        return play->blockRequests_;
-    }
     static bool& IsHappyBoost(PlayLayer* play) { return play->isHappyBoost_; }
     static bool& IsAttackShield(PlayLayer* play) { return play->isAttackShield_; }
     static void WorkPendingLists(PlayLayer* play) { play->WorkPendingLists(); }
@@ -43,10 +40,7 @@ public:
     static bool& IsBestScore(PlayLayer* play) { return play->isBestScore_; }
     static bool IsUpdatePlayScheduled(PlayLayer* play) { return play->isUpdatePlayScheduled_; }
     // Merges.
-    static float& BlinkDelay(PlayLayer* play) { return play->blinkDelay_; }
     static bool& IsDoubleUp(PlayLayer* play) { return play->isDoubleUp_; }
-    static bool IsCoinBlockWanted(PlayLayer* play) { return play->isCoinBlockWanted_; }
-    static bool IsTimeBlockWanted(PlayLayer* play) { return play->isTimeBlockWanted_; }
     static int MergeCount(PlayLayer* play) { return play->mergeCount_; }
 };
 
@@ -100,6 +94,8 @@ protected:
 
     std::vector<Block*>& Tower() { return play_->GetBlockTower()->GetTower(); }
     GameClock& Clock() { return play_->GetGameClock(); }
+    PendingLists& Pending() { return play_->GetPendingLists(); }
+    MergePlanner& Planner() { return *play_->GetMergePlanner(); }
     /// The game time elapsed now (ms).
     unsigned ElapsedNow() { return Clock().ElapsedAt(Utility::GetTickCount()); }
     /// Sets the time limit so that `ms` of game time are left now.

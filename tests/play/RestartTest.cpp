@@ -75,12 +75,12 @@ protected:
         EXPECT_FALSE(play_->IsBestScore());
         EXPECT_EQ(CountChildren<EnemyAnimationCache>(), 1);  // one pair of animals
         EXPECT_EQ(Dump("play.enemies.length").asInt(), 2);
-        EXPECT_EQ(play_->GetPendingMerges().size(), 0u);
-        EXPECT_EQ(play_->GetPendingRemovals().size(), 0u);
-        EXPECT_EQ(play_->GetPendingDestructions().size(), 0u);
-        EXPECT_EQ(play_->GetPendingInsertions().size(), 0u);
+        EXPECT_EQ(Pending().merges.size(), 0u);
+        EXPECT_EQ(Pending().removals.size(), 0u);
+        EXPECT_EQ(Pending().destructions.size(), 0u);
+        EXPECT_EQ(Pending().insertions.size(), 0u);
         EXPECT_EQ(QuestManager::Instance()->GetNewQuestCount(), 0);
-        EXPECT_FALSE(play_->IsPhaseBlockWanted());
+        EXPECT_FALSE(Pending().phaseBlockWanted);
         // The tower is the new game's first fill; no other block or body is left.
         EXPECT_EQ(Dump("play.blockNodes").asInt(), static_cast<int>(Tower().size()));
         EXPECT_EQ(Dump("play.bodies").asInt(), static_cast<int>(Tower().size()) + 3);
@@ -97,7 +97,7 @@ protected:
         Access::ComboTotal(play_) = 7;
         Access::FullFeedCount(play_) = 3;
         Access::ComboCount(play_) = 2;
-        play_->SetPhaseBlockWanted(true);  // earned by this game, not by the next
+        Pending().phaseBlockWanted = true;  // earned by this game, not by the next
         QuestManager::Instance()->AddNewQuestCount();
     }
 };

@@ -27,6 +27,7 @@
 #include "Scenes/Play/BlockGenerator.h"
 #include "Scenes/Play/BlockTower.h"
 #include "Scenes/Play/EnemyAnimationCache.h"
+#include "Scenes/Play/MergePlanner.h"
 #include "Scenes/Play/PlayEffects.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -119,12 +120,8 @@ PlayLayer* PlayLayer::create() {
 
 bool PlayLayer::init() {
     if (!GameLayer::init()) return false;
-    blockRequests_.reserve(kTowerSize);
     itemIconQueue_.reserve(kTowerSize);
     questNoticeQueue_.reserve(kTowerSize);
-    pendingRemovals_.reserve(kTowerSize);
-    pendingDestructions_.reserve(kTowerSize);
-    pendingInsertions_.reserve(kTowerSize);
     return true;
 }
 
@@ -193,7 +190,7 @@ void PlayLayer::onEnter() {
     blockTower_->RegisterCallback(
         boost::bind(&PlayLayer::OnMessage, this, boost::placeholders::_1, boost::placeholders::_2));
     blockGenerator_ = std::make_unique<BlockGenerator>(blockTower_.get());
-    pendingMerges_.reserve(kTowerSize);
+    planner_ = std::make_unique<MergePlanner>(*blockTower_, pending_);
 
     InitPhysics();  // the random numbers are the engine's, seeded by the host
 
@@ -616,11 +613,7 @@ void PlayLayer::ClearPendingLists() {
     isGenerating_ = false;
     isAligning_ = false;
     alignIndex_ = 0;
-    pendingMerges_.clear();
-    pendingRemovals_.clear();
-    pendingDestructions_.clear();
-    pendingInsertions_.clear();
-    blockRequests_.clear();
+    pending_.Clear();
 }
 
 // ---- statistics and buff gauges --------------------------------------------------------------

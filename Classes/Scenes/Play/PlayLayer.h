@@ -12,6 +12,7 @@
 #include "Scenes/Play/BlockTypes.h"
 #include "Scenes/Play/EnemyTypes.h"
 #include "Scenes/Play/GameClock.h"
+#include "Scenes/Play/PendingLists.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayerLoader.h"
@@ -47,6 +48,7 @@ class GameObjectFactory;
 class GameState;
 class Gauge;
 class LayoutAnimationObject;
+class MergePlanner;
 class MsgBox;
 class PauseLayer;
 class PlayEffects;
@@ -73,34 +75,14 @@ class PlayLayer : public GameLayer,
                   public engine::LayoutAnimationDelegate,
                   public Touch {
 public:
-    // ---- records of the pending lists ---------------------------------------------------------
+    // ---- records of the pending lists (PendingLists.h) ----------------------------------------
 
-    /// One planned merge, waiting for the tower alignment. Owned by the pending-merge list.
-    struct BlockUpgradeInfo {
-        BlockType type = BLOCK_COLOR;   ///< BLOCK_COLOR for a colour run, BLOCK_UPGRADE for levels
-        int level = 0;                  ///< the run's upgrade level (0 for a colour run), at most 4
-        BlockColor color = COLOR_NONE;  ///< colour of the run's last colour block, or COLOR_NONE
-        float blinkTime = 1.0f;         ///< seconds the blocks blink before the merge
-        int obstructionCode = 3;  ///< the first block's code when all are obstructions, else 3
-        bool damaged = false;     ///< the run holds a damaged colour block
-        /// The blocks that merge, in the order found (not owned: the screen owns blocks).
-        std::shared_ptr<std::vector<Block*>> blocks;
-    };
-
-    /// A request to create one block where a merged block stood (the pending insertions).
-    struct AddUpgradeBlockInfo {
-        BlockType type = BLOCK_UPGRADE;  ///< BLOCK_UPGRADE or BLOCK_OBSTRUCTION
-        int code = 0;                    ///< the upgrade level, or the obstruction code
-        int towerIndex = 0;              ///< where the new block goes into the tower
-        engine::Vec2 position;           ///< where it is placed (design points)
-        int zOrder = 0;                  ///< the z-order of the block it replaces
-    };
-
+    /// One planned merge, waiting for the tower alignment.
+    using BlockUpgradeInfo = ::BlockUpgradeInfo;
+    /// A request to create one block where a merged block stood.
+    using AddUpgradeBlockInfo = ::AddUpgradeBlockInfo;
     /// A queued block request of the generator.
-    struct BlockAddInfo {
-        BlockType type = BLOCK_COLOR;
-        int code = 0;
-    };
+    using BlockAddInfo = ::BlockAddInfo;
 
     /// Where a new block goes: the block (not owned), its tower index, its placement point
     /// (design points) and its z-order (-1: none yet).
@@ -266,22 +248,14 @@ public:
     engine::Sprite* GetCountDownNumber() const { return countNumber_; }
     engine::Sprite* GetCountDownBackground() const { return countBackground_; }
     bool IsCountDownShowing() const { return isCountDownShowing_; }
-    const std::vector<Block*>& GetPendingRemovals() const { return pendingRemovals_; }
-    const std::vector<Block*>& GetPendingDestructions() const { return pendingDestructions_; }
-    const std::vector<AddUpgradeBlockInfo>& GetPendingInsertions() const {
-        return pendingInsertions_;
-    }
-    const std::vector<std::unique_ptr<BlockUpgradeInfo>>& GetPendingMerges() const {
-        return pendingMerges_;
-    }
-    const std::vector<BlockAddInfo>& GetBlockRequests() const { return blockRequests_; }
+    /// The pending work on blocks: merges, removals, destructions, insertions, block requests.
+    PendingLists& GetPendingLists() { return pending_; }
+    const PendingLists& GetPendingLists() const { return pending_; }
+    /// The merge search (made when the screen enters the stage), or null before.
+    MergePlanner* GetMergePlanner() const { return planner_.get(); }
     bool IsGenerating() const { return isGenerating_; }
     /// Adds `points` to the running score.
     void AddGameScore(long long points) { gameScore_ += points; }
-    void SetCoinBlockWanted(bool wanted) { isCoinBlockWanted_ = wanted; }
-    void SetTimeBlockWanted(bool wanted) { isTimeBlockWanted_ = wanted; }
-    void SetPhaseBlockWanted(bool wanted) { isPhaseBlockWanted_ = wanted; }
-    bool IsPhaseBlockWanted() const { return isPhaseBlockWanted_; }
 
     /// The statistics entry point: forwards event `what` with this game's figures.
     void SetInformation(int what);
@@ -341,9 +315,8 @@ public:
     /// Places `placement.block` into the tower and gives it its body; with `insert` the block
     /// goes in at `placement.towerIndex` (else on top). `node` is not used.
     void AddNewBlockAtPosition(engine::Node* node, const BlockPlaceInfo& placement, bool insert);
-    /// Creates and places a merge result.
-    void InsertNewBlock(BlockType type, int code, int towerIndex, engine::Vec2 position,
-                        int zOrder);
+    /// Creates and places the block `info` asks for (a merge result).
+    void InsertNewBlock(const AddUpgradeBlockInfo& info);
     /// Creates the body of `block` at `point` (design points) by the block-body recipe.
     b2Body* CreateBlockBody(Block* block, engine::Vec2 point, bool firstFill);
 
@@ -468,7 +441,8 @@ private:
     std::unique_ptr<BlockContactListener> contactListener_;
     std::unique_ptr<BlockTower> blockTower_;
     std::unique_ptr<BlockGenerator> blockGenerator_;
-    std::vector<std::unique_ptr<BlockUpgradeInfo>> pendingMerges_;
+    PendingLists pending_;
+    std::unique_ptr<MergePlanner> planner_;  // reads the tower, writes pending_
     Block* draggedBlock_ = nullptr;  // the block picked by the last touch (a child), or null
 
     // The head-up display's bound labels (retained while bound).
@@ -531,20 +505,12 @@ private:
     int fullFeedCount_ = 0;
     bool isTimeOver_ = false;
     int alignIndex_ = 0;
-    float blinkDelay_ = 0.5f;  // seconds
     int firstFillMarker_ = kTowerSize;
-    bool isCoinBlockWanted_ = false;
-    bool isTimeBlockWanted_ = false;
-    bool isPhaseBlockWanted_ = false;
-    std::vector<BlockAddInfo> blockRequests_;
     std::vector<ItemCode> itemIconQueue_;
     std::vector<std::string> questNoticeQueue_;
     int itemIconCounter_ = 40;        // play updates
     int questNoticeCounter_ = 40;     // play updates
     int physicsFreeIconCounter_ = 0;  // play updates since the last physics-free icon
-    std::vector<Block*> pendingRemovals_;
-    std::vector<Block*> pendingDestructions_;
-    std::vector<AddUpgradeBlockInfo> pendingInsertions_;
     bool isTouchStart_ = false;
     int16_t touchStartCounter_ = 0;  // play updates
     bool isBestScore_ = false;

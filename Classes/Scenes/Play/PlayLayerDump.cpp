@@ -104,11 +104,11 @@ Json::Value PlayLayer::DumpSection() const {
     out["enemies"] = enemies;
 
     Json::Value pending(Json::objectValue);
-    pending["merges"] = static_cast<int>(pendingMerges_.size());
-    pending["removals"] = static_cast<int>(pendingRemovals_.size());
-    pending["destructions"] = static_cast<int>(pendingDestructions_.size());
-    pending["insertions"] = static_cast<int>(pendingInsertions_.size());
-    pending["requests"] = static_cast<int>(blockRequests_.size());
+    pending["merges"] = static_cast<int>(pending_.merges.size());
+    pending["removals"] = static_cast<int>(pending_.removals.size());
+    pending["destructions"] = static_cast<int>(pending_.destructions.size());
+    pending["insertions"] = static_cast<int>(pending_.insertions.size());
+    pending["requests"] = static_cast<int>(pending_.requests.size());
     out["pending"] = pending;
 
     Json::Value labels(Json::objectValue);

@@ -123,7 +123,7 @@ void PlayLayer::ChangeEnemy(engine::Node* /*node*/, void* sideText) {
             for (int quest : kHungryQuests[colors[s]])
                 ReportWithFlag(quest, 0, true);
     }
-    if (fullFeedCount_ != 0 && fullFeedCount_ % kPhaseEvery == 0) isPhaseBlockWanted_ = true;
+    if (fullFeedCount_ != 0 && fullFeedCount_ % kPhaseEvery == 0) pending_.phaseBlockWanted = true;
 
     enemyCache_->enemyChanged(side);
     auto color = static_cast<BlockColor>(enemyCache_->GetEnemyColor(side));

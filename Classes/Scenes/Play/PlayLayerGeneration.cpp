@@ -99,13 +99,10 @@ void PlayLayer::GenerateBlocksUpdate(float /*dt*/) {
     if (tower.empty() || static_cast<int>(tower.size()) == kTowerSize) {
         blocks = blockGenerator_->GetBlocks(BLOCK_COLOR, 0, firstFillMarker_);
     } else {
-        if (isCoinBlockWanted_) blockRequests_.push_back({BLOCK_ITEM, 0});
-        if (isTimeBlockWanted_) blockRequests_.push_back({BLOCK_ITEM, 2});
-        if (isPhaseBlockWanted_) blockRequests_.push_back({BLOCK_ITEM, 1});
-        isCoinBlockWanted_ = isTimeBlockWanted_ = isPhaseBlockWanted_ = false;
-        blockRequests_.push_back(GetCreateBlockProbability());
-        BlockAddInfo request = blockRequests_.front();
-        blockRequests_.erase(blockRequests_.begin());
+        pending_.QueueWantedBlocks();
+        pending_.requests.push_back(GetCreateBlockProbability());
+        BlockAddInfo request = pending_.requests.front();
+        pending_.requests.erase(pending_.requests.begin());
         blocks = blockGenerator_->GetBlocks(request.type, request.code, firstFillMarker_);
     }
 
@@ -130,7 +127,7 @@ PlayLayer::BlockAddInfo PlayLayer::GetCreateBlockProbability() {
     int obstructions = 0;
     for (const Block* block : blockTower_->GetTower())
         if (block->GetBlockType() == BLOCK_OBSTRUCTION) ++obstructions;
-    for (const BlockAddInfo& request : blockRequests_)
+    for (const BlockAddInfo& request : pending_.requests)
         if (request.type == BLOCK_OBSTRUCTION) ++obstructions;
 
     const ChanceRow& row =
@@ -183,25 +180,25 @@ void PlayLayer::AddNewBlockAtPosition(engine::Node* /*node*/, const BlockPlaceIn
     CreateBlockBody(block, placement.position, firstFillMarker_ == kTowerSize);
 }
 
-void PlayLayer::InsertNewBlock(BlockType type, int code, int towerIndex, engine::Vec2 position,
-                               int zOrder) {
+void PlayLayer::InsertNewBlock(const AddUpgradeBlockInfo& info) {
     if (blockTower_->GetVirtualSize() == kTowerSize) return;
     char sound[32];
-    std::snprintf(sound, sizeof sound, "Play_upgrade_%d.mp3", code);
+    std::snprintf(sound, sizeof sound, "Play_upgrade_%d.mp3", info.code);
     SoundManager::Instance()->PlayEffect(sound);
 
     Block* block = nullptr;
-    switch (type) {
+    switch (info.type) {
         case BLOCK_OBSTRUCTION:
-            block = blockGenerator_->CreateObstructionBlock(code);
+            block = blockGenerator_->CreateObstructionBlock(info.code);
             break;
         case BLOCK_UPGRADE:
-            if (code >= 2 && code <= 4) gameScore_ += kResultScores[code] * scoreMultiplier_;
-            block = blockGenerator_->CreateUpgradeBlock(code);
-            if (code == 4) ShowRewardAnimation(true, kDiamondCoins);
+            if (info.code >= 2 && info.code <= 4)
+                gameScore_ += kResultScores[info.code] * scoreMultiplier_;
+            block = blockGenerator_->CreateUpgradeBlock(info.code);
+            if (info.code == 4) ShowRewardAnimation(true, kDiamondCoins);
             break;
         case BLOCK_ITEM:
-            block = blockGenerator_->CreateItemBlock(code);
+            block = blockGenerator_->CreateItemBlock(info.code);
             break;
         default:
             break;
@@ -209,8 +206,8 @@ void PlayLayer::InsertNewBlock(BlockType type, int code, int towerIndex, engine:
     if (block == nullptr) return;
     BlockPlaceInfo placement;
     placement.block = block;
-    placement.towerIndex = towerIndex;
-    placement.position = position;
-    placement.zOrder = zOrder;
+    placement.towerIndex = info.towerIndex;
+    placement.position = info.position;
+    placement.zOrder = info.zOrder;
     AddNewBlockAtPosition(nullptr, placement, true);
 }

@@ -1,11 +1,6 @@
-// The play screen's merges: the search for runs in the tower (once per play update), the plan
-// with its damaged-block extension, the blink and the wait for the tower alignment, the check that
-// gives way to a longer run about to form, and the merge itself, which only queues destructions
-// and insertions for the next play update.
-//
-// A run is either a colour run (colour blocks of one colour) or an upgrade run (upgrade blocks of
-// one level below the diamond). Item, obstruction and bomb blocks are jokers: they join either
-// kind of run they stand in. Blocks of a pending merge are upgrading and invisible to the search.
+// The play screen's merges: the search for runs in the tower (once per play update, through the
+// merge planner), the blink and the wait for the tower alignment, and the merge itself, which
+// only queues destructions and insertions for the next play update.
 #include <json/value.h>
 
 #include <algorithm>
@@ -19,12 +14,10 @@
 #include "Framework/SoundManager.h"
 #include "Framework/Utility.h"
 #include "Scenes/Play/Block.h"
+#include "Scenes/Play/BlockKinds.h"
 #include "Scenes/Play/BlockTower.h"
-#include "Scenes/Play/BombBlock.h"
-#include "Scenes/Play/ColorBlock.h"
 #include "Scenes/Play/EnemyAnimationCache.h"
-#include "Scenes/Play/ItemBlock.h"
-#include "Scenes/Play/ObstructionBlock.h"
+#include "Scenes/Play/MergePlanner.h"
 #include "Scenes/Play/PlayEffectsBack.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "engine/actions/Actions.h"
@@ -33,17 +26,8 @@ namespace {
 
 // A run needs this many blocks of its kind.
 constexpr int kMinRun = 3;
-// The diamond: the highest level, never part of an upgrade run; also the cap of a merge's level.
-constexpr int kDiamondLevel = 4;
-// The record's obstruction code when the run is not made of obstructions alone.
-constexpr int kNoObstructionCode = 3;
-// Seconds the blocks of a planned merge blink; the wait before the alignment starts (seconds),
-// normally and after a merge gave way to a longer run.
-constexpr float kBlinkSeconds = 1.0f;
-constexpr float kBlinkDelay = 0.5f;
-constexpr float kCancelledBlinkDelay = 0.2f;
-// The index of the top block of a full tower.
-constexpr int kTopIndex = PlayLayer::kTowerSize - 1;
+// The diamond: the highest level, also the cap of a merge's level.
+constexpr int kDiamondLevel = kUpgradeLevelDiamond;
 // Colour blocks in one run: from the 5th on each wants a coin block; the 8th pays a reward
 // (coins).
 constexpr int kCoinBlockColours = 5;
@@ -73,130 +57,9 @@ constexpr int kStatBestCombo = 7;
 constexpr const char* kMergeParticle = "blockpot03.plist";
 constexpr const char* kLineupSound = "Play_lineup.mp3";
 
-bool IsColor(const Block* block) {
-    return block->GetBlockType() == BLOCK_COLOR;
-}
-
-bool IsUpgrade(const Block* block) {
-    return block->GetBlockType() == BLOCK_UPGRADE;
-}
-
-BlockColor ColorOf(const Block* block) {
-    return IsColor(block) ? static_cast<const ColorBlock*>(block)->GetBlockColor() : COLOR_NONE;
-}
-
-// The item code of an item block, -1 for any other block.
-int ItemCodeOf(const Block* block) {
-    return block->GetBlockType() == BLOCK_ITEM
-               ? static_cast<const ItemBlock*>(block)->GetBlockCode()
-               : -1;
-}
-
-// The obstruction code of an obstruction, -1 for any other block.
-int ObstructionCodeOf(const Block* block) {
-    return block->GetBlockType() == BLOCK_OBSTRUCTION
-               ? static_cast<const ObstructionBlock*>(block)->GetBlockCode()
-               : -1;
-}
-
 void Report(std::vector<int>& values, int quest, int value) {
     values.assign(1, value);
     QuestManager::Instance()->CheckQuest(THEME0, quest, values);
-}
-
-// True when a colour block stands at `index` or above it.
-bool HasColorBlockFrom(const std::vector<Block*>& tower, size_t index) {
-    return std::any_of(tower.begin() + static_cast<std::ptrdiff_t>(index), tower.end(), IsColor);
-}
-
-// A colour run: colour blocks of one colour, with the jokers among them. Upgrade blocks are
-// skipped like upgrading blocks, so they neither join nor break a colour run.
-bool FindColorRun(const std::vector<Block*>& tower, std::vector<Block*>& run) {
-    BlockColor runColor = COLOR_NONE;
-    int count = 0;  // colour blocks in the run
-    for (size_t i = 0; i < tower.size(); ++i) {
-        Block* block = tower[i];
-        if (block->GetIsUpgrading() || IsUpgrade(block)) continue;
-        if (run.empty()) {
-            run.push_back(block);
-            if (IsColor(block)) {
-                runColor = ColorOf(block);
-                count = 1;
-            }
-        } else if (IsColor(block) && ColorOf(block) == runColor) {
-            run.push_back(block);
-            ++count;
-        } else if (IsColor(block)) {
-            if (count >= kMinRun) return true;
-            // A joker directly below the new colour starts the new run with it.
-            Block* last = run.back();
-            run.clear();
-            if (!IsColor(last)) run.push_back(last);
-            run.push_back(block);
-            runColor = ColorOf(block);
-            count = 1;
-        } else {
-            run.push_back(block);
-            bool top = i + 1 == tower.size();
-            if (count >= kMinRun && (top || !HasColorBlockFrom(tower, i))) return true;
-        }
-    }
-    return count >= kMinRun;
-}
-
-// An upgrade run: upgrade blocks of one level below the diamond, with the jokers among them.
-// Colour blocks break an upgrade run.
-bool FindUpgradeRun(const std::vector<Block*>& tower, std::vector<Block*>& run) {
-    int runLevel = -1;
-    int count = 0;  // upgrade blocks in the run
-    for (size_t i = 0; i < tower.size(); ++i) {
-        Block* block = tower[i];
-        if (block->GetIsUpgrading()) continue;
-        int level = block->GetUpgradeLevel();
-        if (run.empty() && !IsColor(block) && level < kDiamondLevel) {
-            // Jokers have level 0 and may start the list.
-            run.push_back(block);
-            if (IsUpgrade(block)) {
-                count = 1;
-                runLevel = level;
-            }
-            continue;
-        }
-        if (IsUpgrade(block) && level == runLevel && level < kDiamondLevel) {
-            run.push_back(block);
-            ++count;
-            continue;
-        }
-        if (IsUpgrade(block)) {
-            if (count >= kMinRun) return true;
-            if (!run.empty()) {
-                Block* last = run.back();
-                run.clear();
-                if (!IsUpgrade(last)) run.push_back(last);
-            }
-            count = 0;
-            if (level < kDiamondLevel) {
-                run.push_back(block);
-                count = 1;
-            }
-            runLevel = level;
-            continue;
-        }
-        // A joker or a colour block: up the tower from here, the first colour block ends the
-        // run (or the list), the first upgrade block lets it go on.
-        if (!IsColor(block)) run.push_back(block);
-        for (size_t j = i; j < tower.size(); ++j) {
-            if (IsColor(tower[j])) {
-                if (count >= kMinRun) return true;
-                run.clear();
-                count = 0;
-                break;
-            }
-            if (IsUpgrade(tower[j])) break;
-        }
-        if (i + 1 == tower.size() && count >= kMinRun) return true;
-    }
-    return count >= kMinRun;
 }
 
 }  // namespace
@@ -216,95 +79,17 @@ bool PlayLayer::UpdateBlock(bool /*unused*/, BlockType type,
     if (!blocks) return false;
     blocks->clear();
     if (!blockTower_) return false;
-    const std::vector<Block*>& tower = blockTower_->GetTower();
-    return type == BLOCK_UPGRADE ? FindUpgradeRun(tower, *blocks) : FindColorRun(tower, *blocks);
+    return MergePlanner::FindRun(type, blockTower_->GetTower(), *blocks);
 }
 
 void PlayLayer::UpdateUpgradeAI(BlockType type) {
-    if (!blockTower_) return;
-    auto blocks = std::make_shared<std::vector<Block*>>();
-    blocks->reserve(kTowerSize);
-    bool found = UpdateBlock(false, type, blocks);
-
-    // A run that reaches over the first pending merge's first block waits for that merge: z-orders
-    // are tower index + 6 as of the last insertion.
-    if (found && !pendingMerges_.empty()) {
-        const BlockUpgradeInfo& pending = *pendingMerges_.front();
-        if (pending.blocks && !pending.blocks->empty()) {
-            int z0 = pending.blocks->front()->getZOrder();
-            if (blocks->front()->getZOrder() <= z0 && z0 <= blocks->back()->getZOrder())
-                found = false;
-        }
-    }
-    if (!found || blocks->empty()) {
-        blocks->clear();
-        return;
-    }
-
-    const std::vector<Block*>& tower = blockTower_->GetTower();
-    const int size = static_cast<int>(tower.size());
-    const int first = blockTower_->IndexOf(blocks->front());
-    const int last = blockTower_->IndexOf(blocks->back());
-
-    auto record = std::make_unique<BlockUpgradeInfo>();
-    record->level = 0;
-    record->color = COLOR_NONE;
-    record->obstructionCode = kNoObstructionCode;
-    record->damaged = false;
-    int damagedCount = 0;
-    size_t obstructions = 0;
-    for (const Block* block : *blocks) {
-        if (IsColor(block)) {
-            if (static_cast<const ColorBlock*>(block)->GetBlockCode() == kColorCodeDamaged) {
-                ++damagedCount;
-                record->damaged = true;
-            }
-            record->color = ColorOf(block);
-        } else if (IsUpgrade(block)) {
-            record->level = block->GetUpgradeLevel();
-        } else if (block->GetBlockType() == BLOCK_OBSTRUCTION) {
-            ++obstructions;
-        }
-    }
-    if (obstructions == blocks->size())
-        record->obstructionCode = ObstructionCodeOf(blocks->front());
-
-    // Each damaged block swallows one more block below and one more above the run.
-    for (int i = 1; i <= damagedCount; ++i) {
-        for (int index : {first - i, last + i}) {
-            if (index < 0 || index >= size) continue;
-            Block* block = tower[static_cast<size_t>(index)];
-            int level = block->GetUpgradeLevel();
-            if (block->GetIsUpgrading() || level >= kDiamondLevel) continue;
-            blocks->push_back(block);
-            if (level > 0) record->level = std::min(record->level + level, kDiamondLevel);
-        }
-    }
-
-    // Every block of the stretch must rest on the next one: a run still falling together waits.
-    int from = std::max(first - damagedCount, 0);
-    int to = std::min(last + damagedCount, size - 1);
-    for (int k = from; k < to; ++k) {
-        if (!blockTower_->IsNextBlockContacted(tower[static_cast<size_t>(k)])) {
-            blocks->clear();
-            return;
-        }
-    }
-
-    record->type = type;
-    record->blinkTime = kBlinkSeconds;
+    if (!planner_) return;
+    MergePlanner::Plan plan = planner_->PlanMerge(type);
+    if (plan.merge == nullptr) return;
     int questLevel = QuestManager::Instance()->GetCurLevel();
     for (const auto& entry : kDamagedQuests)
-        if (entry[0] == questLevel) Report(questValues_, entry[1], damagedCount);
-
-    for (Block* block : *blocks) {
-        block->SetIsUpgrading(true);
-        if (block->GetBlockType() == BLOCK_BOMB) static_cast<BombBlock*>(block)->StopBombTimer();
-    }
-    record->blocks = blocks;
-    BlockUpgradeInfo* info = record.get();
-    pendingMerges_.push_back(std::move(record));
-    BlinkBlocks(this, info);
+        if (entry[0] == questLevel) Report(questValues_, entry[1], plan.damaged);
+    BlinkBlocks(this, plan.merge);
 }
 
 void PlayLayer::BlinkBlocks(engine::Node* /*node*/, BlockUpgradeInfo* info) {
@@ -312,7 +97,7 @@ void PlayLayer::BlinkBlocks(engine::Node* /*node*/, BlockUpgradeInfo* info) {
     for (Block* block : *info->blocks)
         block->RunBlinkAnimation(info->blinkTime);
     // The alignment's end runs the first pending merge.
-    runAction(engine::Sequence::create(engine::DelayTime::create(blinkDelay_),
+    runAction(engine::Sequence::create(engine::DelayTime::create(planner_->GetBlinkDelay()),
                                        engine::CallFunc::create([this] { RebuildBlocks(this); })));
 }
 
@@ -321,79 +106,14 @@ void PlayLayer::BlinkBlocks(engine::Node* /*node*/, BlockUpgradeInfo* info) {
 void PlayLayer::UpgradeBlocks(engine::Node* /*node*/, BlockUpgradeInfo* info) {
     if (info == nullptr || playState_ == PLAY_STATE_ENDED) return;
     // Only a pending record is worked on: the alignment's end and a test may both name one.
-    auto pending = std::find_if(pendingMerges_.begin(), pendingMerges_.end(),
-                                [info](const auto& merge) { return merge.get() == info; });
-    if (pending == pendingMerges_.end() || !info->blocks) return;
-
-    if (!info->damaged && !info->blocks->empty() && GiveWayToLongerRun(info)) return;
+    if (!pending_.HasMerge(info) || !info->blocks) return;
+    if (planner_->GiveWayToLongerRun(info)) return;
     MergeRun(info);
     FinishMerge(info);
 }
 
-bool PlayLayer::MatchesMerge(const BlockUpgradeInfo& info, Block* block) const {
-    if (block == nullptr || block->GetIsUpgrading()) return false;
-    if (IsUpgrade(block) && block->GetUpgradeLevel() == info.level) return true;
-    if (IsColor(block) && ColorOf(block) == info.color) return true;
-    return info.obstructionCode != kNoObstructionCode &&
-           ObstructionCodeOf(block) == info.obstructionCode;
-}
-
-bool PlayLayer::GiveWayToLongerRun(BlockUpgradeInfo* info) {
-    const std::vector<Block*>& run = *info->blocks;
-    const int size = static_cast<int>(blockTower_->GetTower().size());
-    const int first = blockTower_->IndexOf(run.front());
-    const int last = blockTower_->IndexOf(run.back());
-    if (first < 0 || last < 0) return false;
-
-    Block* below = blockTower_->BlockAt(first - 1);
-    bool belowMatches = MatchesMerge(*info, below);
-    int start = belowMatches ? first - 1 : first;
-    int end = last;
-    if (size - 1 - last >= 2) {
-        Block* above = blockTower_->BlockAt(last + 1);
-        if (above->GetIsUpgrading() || !(MatchesMerge(*info, above) || belowMatches)) return false;
-        end = std::min(last + 1, kTopIndex);
-    } else if (!belowMatches) {
-        return false;
-    }
-    for (int k = start; k <= end; ++k)
-        if (!blockTower_->IsNextBlockContacted(blockTower_->BlockAt(k))) return false;
-
-    // A longer run is about to form: this merge gives way, and so does a merge of the same colour
-    // or level right next to it, so that the next search finds the whole run.
-    BlockUpgradeInfo* second = nullptr;
-    for (const auto& merge : pendingMerges_)
-        if (merge.get() != info) {
-            second = merge.get();
-            break;
-        }
-    if (second != nullptr && second->blocks && !second->blocks->empty()) {
-        bool secondLower = blockTower_->IndexOf(second->blocks->front()) < first;
-        bool adjacent = secondLower ? below == second->blocks->back()
-                                    : blockTower_->BlockAt(last + 1) == second->blocks->front();
-        if (adjacent && (second->color == info->color || second->level == info->level))
-            ReleaseMerge(second);
-    }
-    ReleaseMerge(info);
-    blinkDelay_ = kCancelledBlinkDelay;
-    return true;
-}
-
-void PlayLayer::ReleaseMerge(BlockUpgradeInfo* info) {
-    // A bomb's fuse stays stopped: the tower resumes every bomb together.
-    if (info->blocks) {
-        for (Block* block : *info->blocks) {
-            block->SetIsUpgrading(false);
-            block->RemoveMaskSprite();
-        }
-    }
-    auto it = std::find_if(pendingMerges_.begin(), pendingMerges_.end(),
-                           [info](const auto& merge) { return merge.get() == info; });
-    if (it != pendingMerges_.end()) pendingMerges_.erase(it);
-}
-
 void PlayLayer::MergeRun(BlockUpgradeInfo* info) {
-    blinkDelay_ = kBlinkDelay;
+    planner_->ResetBlinkDelay();
     std::vector<Block*> run = *info->blocks;
     const size_t n = run.size();
     if (n < static_cast<size_t>(kMinRun)) return;
@@ -404,13 +124,13 @@ void PlayLayer::MergeRun(BlockUpgradeInfo* info) {
     int colors = 0;
     BlockColor lastColor = COLOR_NONE;
     for (const Block* block : run) {
-        if (IsUpgrade(block)) ++upgrades;
+        if (IsUpgradeBlock(block)) ++upgrades;
         if (ItemCodeOf(block) == kItemCodePhase) ++phases;
-        if (!IsColor(block)) continue;
+        if (!IsColorBlock(block)) continue;
         ++colors;
         lastColor = ColorOf(block);
         if (colors >= kCoinBlockColours) {
-            isCoinBlockWanted_ = true;
+            pending_.coinBlockWanted = true;
             Report(questValues_, kQuestColourBlocks, colors);
         }
         if (colors == kRewardColours) {
@@ -444,8 +164,8 @@ void PlayLayer::MergeRun(BlockUpgradeInfo* info) {
         if (ItemCodeOf(block) == kItemCodeTime) clock_.AddTimeLimitMs(kTimeBlockMergeMs);
         if (ObstructionCodeOf(block) == kObstructionCodeFirstStage) {
             ParticleManager::Instance()->RunParticle(this, kMergeParticle, block->getPosition());
-            pendingDestructions_.push_back(block);
-            pendingInsertions_.push_back(SetAddBlockInfo(
+            pending_.destructions.push_back(block);
+            pending_.insertions.push_back(SetAddBlockInfo(
                 BLOCK_OBSTRUCTION, kObstructionCodeSecondStage, blockTower_->IndexOf(block),
                 block->getPosition(), block->getZOrder()));
             continue;
@@ -456,9 +176,9 @@ void PlayLayer::MergeRun(BlockUpgradeInfo* info) {
     Block* anchor = remaining.size() > 1 ? remaining[1] : remaining[0];
     int index = blockTower_->IndexOf(remaining[0]);
     Block* belowAnchor = blockTower_->PriorBlock(anchor);
-    if (IsColor(remaining[0]) && belowAnchor != nullptr)
-        index = IsColor(belowAnchor) ? blockTower_->IndexOf(remaining[0])
-                                     : blockTower_->IndexOf(anchor) - 1;
+    if (IsColorBlock(remaining[0]) && belowAnchor != nullptr)
+        index = IsColorBlock(belowAnchor) ? blockTower_->IndexOf(remaining[0])
+                                          : blockTower_->IndexOf(anchor) - 1;
     const long long count = static_cast<long long>(remaining.size());
     const long long points = count > kMinRun ? (kLongRunPoints * count - kLongRunBase) : 0;
     QueueMergeResults(remaining, level, doubleUp, points, index, anchor->GetCentre(),
@@ -477,15 +197,15 @@ void PlayLayer::QueueMergeResults(const std::vector<Block*>& run, int level, int
         Block* block = run[i];
         gameScore_ += pointsPerBlock * scoreMultiplier_;
         ParticleManager::Instance()->RunParticle(this, kMergeParticle, block->getPosition());
-        pendingDestructions_.push_back(block);
+        pending_.destructions.push_back(block);
         if (i == 0 || single || replaced >= doubleUp + k) continue;
-        pendingInsertions_.push_back(SetAddBlockInfo(BLOCK_UPGRADE, level,
-                                                     blockTower_->IndexOf(block),
-                                                     block->getPosition(), block->getZOrder()));
+        pending_.insertions.push_back(SetAddBlockInfo(BLOCK_UPGRADE, level,
+                                                      blockTower_->IndexOf(block),
+                                                      block->getPosition(), block->getZOrder()));
         ++replaced;
     }
     if (single)
-        pendingInsertions_.push_back(
+        pending_.insertions.push_back(
             SetAddBlockInfo(BLOCK_UPGRADE, std::min(level, kDiamondLevel), index, point, z));
 }
 
@@ -494,9 +214,7 @@ void PlayLayer::FinishMerge(BlockUpgradeInfo* info) {
     if (isHappyBoost_) ShowItemEffectAnimation(ITEM_HAPPYBOOSTER);
     engine::Vec2 point;
     if (!info->blocks->empty()) point = info->blocks->front()->getPosition();
-    auto it = std::find_if(pendingMerges_.begin(), pendingMerges_.end(),
-                           [info](const auto& merge) { return merge.get() == info; });
-    if (it != pendingMerges_.end()) pendingMerges_.erase(it);
+    pending_.EraseMerge(info);
 
     if (clock_.GetComboMsLeft() > 0) {
         ++comboCount_;
@@ -504,7 +222,7 @@ void PlayLayer::FinishMerge(BlockUpgradeInfo* info) {
         SetInformation(kStatBestCombo);
         ++comboTotal_;
     }
-    if (comboCount_ != 0 && comboCount_ % kTimeBlockCombos == 0) isTimeBlockWanted_ = true;
+    if (comboCount_ != 0 && comboCount_ % kTimeBlockCombos == 0) pending_.timeBlockWanted = true;
     for (int quest : kComboQuests) {
         std::vector<int> targets = QuestInformation::Instance()->GetCompleteMaxCnt(quest);
         if (targets.empty() || comboCount_ != targets[0]) continue;
@@ -515,7 +233,7 @@ void PlayLayer::FinishMerge(BlockUpgradeInfo* info) {
     GenerateBlocks();
     ++mergeCount_;
     clock_.OpenComboWindow(Utility::GetTickCount());
-    if (!pendingMerges_.empty()) RebuildBlocks(this);
+    if (!pending_.merges.empty()) RebuildBlocks(this);
     SoundManager::Instance()->PlayEffect(kLineupSound);
     if (playEffectsBack_ != nullptr)
         playEffectsBack_->runEffect(PlayEffectsBack::EFFECT_STAND_GLOW);
@@ -535,7 +253,7 @@ PlayLayer::AddUpgradeBlockInfo PlayLayer::SetAddBlockInfo(BlockType type, int co
 void PlayLayer::DumpMerges(Json::Value& out) const {
     // Each pending merge, first first: its kind, level and colour and where its blocks stand.
     Json::Value merges(Json::arrayValue);
-    for (const auto& merge : pendingMerges_) {
+    for (const auto& merge : pending_.merges) {
         Json::Value entry(Json::objectValue);
         entry["type"] = static_cast<int>(merge->type);
         entry["level"] = merge->level;

@@ -21,6 +21,7 @@
 #include "Scenes/Play/BlockGenerator.h"
 #include "Scenes/Play/BlockTower.h"
 #include "Scenes/Play/EnemyAnimationCache.h"
+#include "Scenes/Play/MergePlanner.h"
 #include "Scenes/Play/PauseLayer.h"
 #include "Scenes/Play/PlayEffects.h"
 #include "Scenes/Play/PlayEffectsBack.h"
@@ -55,9 +56,6 @@ constexpr int kResultTag = 105;  // the result pop-up is removed by reference; t
 constexpr int kDarkLayerOpacity = 200;
 // How long a pop-up slides in or out (seconds).
 constexpr float kSlideSeconds = 0.3f;
-// The delay between a merge's blink and the tower's alignment that every game starts with
-// (seconds); a cancelled merge shortens it until the next merge.
-constexpr float kStartBlinkDelay = 0.5f;
 
 // The choices ResumeGame carries out once a pop-up has slid out.
 constexpr const char* kPauseResume = "pause_resume";
@@ -357,12 +355,11 @@ void PlayLayer::RemovePlay() {
     clock_.CloseComboWindow();
     buffLevel_ = 0;
     // What the game had asked of the next blocks, the merge search and the touch goes with it.
-    isCoinBlockWanted_ = isTimeBlockWanted_ = isPhaseBlockWanted_ = false;
     isAIRunning_ = false;
     savedComboCount_ = 0;
     isTouchStart_ = false;
     touchStartCounter_ = 0;
-    blinkDelay_ = kStartBlinkDelay;
+    if (planner_) planner_->ResetBlinkDelay();  // a cancelled merge's short wait goes too
     // The buff gauges belong to the screen, their fills to the game.
     for (Gauge* gauge : buffGauges_)
         if (gauge != nullptr) gauge->Stop();

@@ -155,5 +155,5 @@ void PlayLayer::BlockAlign(float /*dt*/) {
     alignIndex_ = 0;
     isAligning_ = false;
     unschedule(kAlignKey);
-    if (!pendingMerges_.empty()) UpgradeBlocks(this, pendingMerges_.front().get());
+    if (!pending_.merges.empty()) UpgradeBlocks(this, pending_.merges.front().get());
 }

@@ -59,11 +59,6 @@ constexpr float kComboPoints = 300.0f;
 constexpr int kStatMatchBlock = 8;
 constexpr int kStatUpgradeUsedFirst = 16;
 
-template <typename T>
-void EraseAll(std::vector<T>& list, const T& value) {
-    list.erase(std::remove(list.begin(), list.end(), value), list.end());
-}
-
 void ResetContactFriction(b2Body* body) {
     for (b2ContactEdge* edge = body->GetContactList(); edge != nullptr; edge = edge->next)
         edge->contact->ResetFriction();
@@ -180,11 +175,9 @@ void PlayLayer::OnMessage(int message, void* argument) {
             auto* block = static_cast<Block*>(argument);
             if (block == nullptr || blockTower_->IndexOf(block) < 0) break;
             // A block already waiting for its removal is not fed twice.
-            if (std::find(pendingRemovals_.begin(), pendingRemovals_.end(), block) !=
-                pendingRemovals_.end())
-                break;
+            if (pending_.IsRemovalPending(block)) break;
             SendBlockToEnemy(block);
-            if (!block->GetIsUpgrading()) pendingRemovals_.push_back(block);
+            if (!block->GetIsUpgrading()) pending_.removals.push_back(block);
             break;
         }
         default:
@@ -195,20 +188,23 @@ void PlayLayer::OnMessage(int message, void* argument) {
 void PlayLayer::WorkPendingLists() {
     // Each list is taken from the front, so that a removal that also takes the block out of
     // the rest of the lists (DestroyBlock) leaves nothing stale behind it.
-    while (!pendingRemovals_.empty()) {
-        Block* block = pendingRemovals_.front();
-        pendingRemovals_.erase(pendingRemovals_.begin());
+    std::vector<Block*>& removals = pending_.removals;
+    while (!removals.empty()) {
+        Block* block = removals.front();
+        removals.erase(removals.begin());
         RemoveCurrentBlock(block);
     }
-    while (!pendingDestructions_.empty()) {
-        Block* block = pendingDestructions_.front();
-        pendingDestructions_.erase(pendingDestructions_.begin());
+    std::vector<Block*>& destructions = pending_.destructions;
+    while (!destructions.empty()) {
+        Block* block = destructions.front();
+        destructions.erase(destructions.begin());
         DestroyBlock(block, false);
     }
-    while (!pendingInsertions_.empty()) {
-        AddUpgradeBlockInfo info = pendingInsertions_.front();
-        pendingInsertions_.erase(pendingInsertions_.begin());
-        InsertNewBlock(info.type, info.code, info.towerIndex, info.position, info.zOrder);
+    std::vector<AddUpgradeBlockInfo>& insertions = pending_.insertions;
+    while (!insertions.empty()) {
+        AddUpgradeBlockInfo info = insertions.front();
+        insertions.erase(insertions.begin());
+        InsertNewBlock(info);
     }
 }
 
@@ -334,9 +330,7 @@ void PlayLayer::DestroyBlock(Block* block, bool silent) {
     // next play update (the contact handlers only ever append to the pending lists).
     if (!ENGINE_CHECK(!world_ || !world_->IsLocked(),
                       "no block is destroyed in the physics step")) {
-        if (std::find(pendingDestructions_.begin(), pendingDestructions_.end(), block) ==
-            pendingDestructions_.end())
-            pendingDestructions_.push_back(block);
+        if (!pending_.IsDestructionPending(block)) pending_.destructions.push_back(block);
         return;
     }
     block->RemoveMaskSprite();
@@ -358,10 +352,7 @@ void PlayLayer::DestroyBlock(Block* block, bool silent) {
 
 void PlayLayer::RemovePendingEntriesOf(Block* block) {
     if (draggedBlock_ == block) draggedBlock_ = nullptr;
-    EraseAll(pendingRemovals_, block);
-    EraseAll(pendingDestructions_, block);
-    for (auto& merge : pendingMerges_)
-        if (merge->blocks) EraseAll(*merge->blocks, block);
+    pending_.Forget(block);
 }
 
 void PlayLayer::RemoveCurrentBlock(Block* block) {
