@@ -30,7 +30,14 @@ bool JsonSerializer::Deserialize(IJsonSerializable* object, const std::string& t
     if (object == nullptr) return false;
     Json::Reader reader;
     Json::Value root;
-    if (!reader.parse(text, root, true)) return false;
+    try {
+        // The reader throws, rather than failing, on text nested deeper than its stack limit.
+        if (!reader.parse(text, root, true)) return false;
+    } catch (const std::exception& e) {
+        engine::log("JsonSerializer: text that cannot be read (%s); the record is untouched",
+                    e.what());
+        return false;
+    }
     try {
         object->Deserialize(root);
     } catch (const std::exception& e) {

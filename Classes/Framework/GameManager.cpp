@@ -13,6 +13,7 @@
 #include "Framework/GameSingletons.h"
 #include "Framework/GameStates.h"
 #include "Framework/SoundManager.h"
+#include "Platform/GamePlatform.h"
 #include "engine/host/HostBridge.h"
 #include "engine/net/HttpClient.h"
 
@@ -48,7 +49,7 @@ GameManager::GameManager() {
     RecordHub::Register(this);
 
     itemInventory_ = std::make_unique<Inventory>();
-    // The online owner GamePlatform is created here, between the inventory and the save file.
+    gamePlatform_ = std::make_unique<GamePlatform>();
     gameDataFile_ = std::make_unique<GameDataFile>(kSaveFileName);
 
     // These records read the settings store at once.
@@ -66,8 +67,8 @@ GameManager::~GameManager() {
     // From here on the records act alone: the save file goes below.
     if (RecordHub::Get() == this) RecordHub::Register(nullptr);
 
-    // The platform goes first (it is deleted here once the online layer creates it), then the
-    // save file object and the inventory.
+    // The platform goes first, then the save file object and the inventory.
+    gamePlatform_.reset();
     gameDataFile_.reset();
     itemInventory_.reset();
 

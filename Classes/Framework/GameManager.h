@@ -57,9 +57,8 @@ public:
     GameDataFile* GetGameDataFile() { return gameDataFile_.get(); }
     /// The items equipped for the next game (owned).
     Inventory* GetItemInventory() { return itemInventory_.get(); }
-    /// The online records and server client (owned); null until the online layer creates it, and
-    /// every caller tests for it.
-    GamePlatform* GetGamePlatform() { return gamePlatform_; }
+    /// The online records and server client (owned; made with the manager).
+    GamePlatform* GetGamePlatform() { return gamePlatform_.get(); }
 
 #define TOVARO_SCREEN_ACCESSORS(Screen) \
     Screen* Get##Screen() const {       \
@@ -118,9 +117,7 @@ private:
     // Made in the constructor in this order (the inventory, the platform, the save file) and
     // deleted in the reverse one: the platform first.
     std::unique_ptr<Inventory> itemInventory_;
-    // The online owner: the online layer creates it here, between the inventory and the save
-    // file, and the destructor deletes it before the other two. Null until then.
-    GamePlatform* gamePlatform_ = nullptr;
+    std::unique_ptr<GamePlatform> gamePlatform_;
     std::unique_ptr<GameDataFile> gameDataFile_;
     std::string currentBGM_;
     bool isKeyBackClicked_ = false;

@@ -85,6 +85,7 @@ void HttpClient::send(HttpRequest* request) {
     job.caBundlePath = caBundlePath_;
     job.maxResponseBytes = maxResponseBytes_;
     inFlight_.push_back(InFlight{job.id, RefPtr<HttpRequest>(request)});
+    ++sentCount_;
     worker_->submit(std::move(job));
 }
 
@@ -123,6 +124,7 @@ void HttpClient::deliver() {
         response->setResponseCode(result.statusCode);
         response->setResponseData(std::move(result.body));
         response->setErrorBuffer(result.error);
+        ++(result.succeeded ? succeededCount_ : failedCount_);
         request->invokeResponseCallback(this, response.get());
     }
     --delivering_;

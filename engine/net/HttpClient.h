@@ -53,6 +53,12 @@ public:
 
     /// Requests sent whose responses have not been delivered yet.
     std::size_t getPendingCount() const { return inFlight_.size(); }
+    /// Requests accepted by `send` since the client was made.
+    uint64_t getSentCount() const { return sentCount_; }
+    /// Responses delivered that succeeded, and that failed (a request abandoned at shutdown is
+    /// neither).
+    uint64_t getSucceededCount() const { return succeededCount_; }
+    uint64_t getFailedCount() const { return failedCount_; }
 
 private:
     HttpClient();
@@ -68,6 +74,9 @@ private:
     std::unique_ptr<HttpWorker> worker_;
     std::deque<InFlight> inFlight_;  // in the order sent
     uint64_t nextId_ = 1;
+    uint64_t sentCount_ = 0;
+    uint64_t succeededCount_ = 0;
+    uint64_t failedCount_ = 0;
     double connectTimeout_ = kDefaultConnectTimeout;
     double totalTimeout_ = kDefaultTotalTimeout;
     std::string caBundlePath_;

@@ -56,6 +56,11 @@ public:
         static_assert(std::is_base_of<Ref, T>::value, "a response target derives from engine::Ref");
         setResponseCallbackFor(target, static_cast<ResponseCallback>(callback));
     }
+    /// The same with a callback already seen from `Ref` (what a caller that passes callbacks on,
+    /// such as the game's web service, holds).
+    void setResponseCallback(Ref* target, ResponseCallback callback) {
+        setResponseCallbackFor(target, callback);
+    }
     /// The response target (retained by this request), or null.
     Ref* getTarget() const { return target_.get(); }
     /// True when a target and a callback are set.

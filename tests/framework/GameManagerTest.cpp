@@ -47,7 +47,7 @@ TEST_F(GameManagerTest, OneManagerWithItsRecordsReadAtOnce) {
     EXPECT_EQ(GameManager::Instance(), manager);
     EXPECT_NE(manager->GetGameDataFile(), nullptr);
     EXPECT_NE(manager->GetItemInventory(), nullptr);
-    EXPECT_EQ(manager->GetGamePlatform(), nullptr);  // the online layer comes later
+    EXPECT_NE(manager->GetGamePlatform(), nullptr);
     EXPECT_EQ(manager->GetGameState(), nullptr);
     EXPECT_EQ(manager->GetPlayLayer(), nullptr);
     EXPECT_EQ(manager->GetCurrentBGM(), "");
