@@ -74,6 +74,8 @@ void Parse(SeenRequest* seen) {
 // The routes, with the one entry point that serves a request from any stream.
 class PlatformServer::Router : public httplib::Server {
 public:
+    // Streamed answers (content providers) go on only while the server counts as listening.
+    void SetListening(int listener) { svr_sock_ = listener; }
     bool ServeOne(httplib::Stream& stream) {
         bool closed = false;
         return process_request(stream, true, closed, [](httplib::Request&) {});
@@ -119,6 +121,7 @@ PlatformServer::PlatformServer() : router_(std::make_unique<Router>()), routes_(
     listener_ = BindLoopback(&port);
     if (listener_ < 0 || ::listen(listener_, 64) != 0) return;
     port_ = port;
+    router_->SetListening(listener_);
     acceptor_ = std::thread([this] { Accept(); });
 }
 
@@ -132,6 +135,7 @@ PlatformServer::~PlatformServer() {
     released_.notify_all();
     if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
     if (acceptor_.joinable()) acceptor_.join();
+    router_->SetListening(-1);  // streamed answers stop
     if (listener_ >= 0) ::close(listener_);
     std::vector<std::thread> connections;
     {
