@@ -1,6 +1,9 @@
 #include "engine/core/EngineThread.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -22,7 +25,52 @@ WorkQueue& queue() {
     return *instance;
 }
 
+// How a waiting caller learns that its work has run, or never will: the work reports that it
+// ran, and the last copy of it going (run, or dropped with the queue) reports that it is over.
+struct Completion {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ran = false;
+    bool over = false;
+
+    void finish(bool hasRun) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ran = ran || hasRun;
+            over = true;
+        }
+        changed.notify_all();
+    }
+};
+
+struct CompletionGuard {
+    std::shared_ptr<Completion> completion;
+    ~CompletionGuard() {
+        if (completion) completion->finish(false);
+    }
+};
+
 }  // namespace
+
+bool EngineThread::runAndWait(std::function<void()> work, double timeoutSeconds) {
+    if (!work) return false;
+    if (isEngineThread()) {
+        work();
+        return true;
+    }
+    auto completion = std::make_shared<Completion>();
+    auto guard = std::make_shared<CompletionGuard>();
+    guard->completion = completion;
+    post([work = std::move(work), guard] {
+        work();
+        guard->completion->finish(true);
+    });
+    guard.reset();  // from here only the queued work holds it
+    std::unique_lock<std::mutex> lock(completion->mutex);
+    completion->changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                 [&] { return completion->over; });
+    return completion->ran;
+}
 
 void EngineThread::post(std::function<void()> work) {
     if (!work) return;

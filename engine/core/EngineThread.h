@@ -19,6 +19,14 @@ class EngineThread {
 public:
     /// Queues `work` for the next frame. Any thread; an empty function is ignored.
     static void post(std::function<void()> work);
+    /// Runs `work` on the engine thread and waits for it: at once when called there; from any
+    /// other thread it is posted and the caller waits at most `timeoutSeconds` for a frame to
+    /// run it. True when it has run. False when the wait ran out (no frame came: the host
+    /// stopped them, or holds something the frame needs) or the director went away with the work
+    /// still waiting; in the first case the work stays queued and runs with the next frame, so
+    /// it must not refer to the caller's stack. For what a host needs done before it returns
+    /// (saving when the process may be about to die).
+    static bool runAndWait(std::function<void()> work, double timeoutSeconds);
     /// True on the engine thread: the thread that last ran a frame, or, before the first frame,
     /// the one that created the director. False everywhere while no director was ever made.
     static bool isEngineThread();

@@ -104,4 +104,52 @@ TEST_F(EngineThreadTest, DestroyingTheDirectorDropsWhatStillWaits) {
     EXPECT_FALSE(ran);
 }
 
+TEST_F(EngineThreadTest, RunAndWaitReturnsOnceAFrameHasRunTheWork) {
+    Director::getInstance();
+    std::atomic<bool> returned{false};
+    std::atomic<bool> ranOnEngineThread{false};
+    bool ran = false;
+    std::thread host([&] {
+        ran = EngineThread::runAndWait([&] { ranOnEngineThread = EngineThread::isEngineThread(); },
+                                       60);
+        returned = true;
+    });
+    while (!returned)
+        frames(1);
+    host.join();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ranOnEngineThread);
+
+    // On the engine thread itself it runs at once.
+    int calls = 0;
+    EXPECT_TRUE(EngineThread::runAndWait([&] { ++calls; }, 0));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EngineThreadTest, RunAndWaitGivesUpWithoutFramesAndTheWorkRunsLater) {
+    Director::getInstance();
+    std::atomic<int> calls{0};
+    bool ran = true;
+    std::thread host([&] { ran = EngineThread::runAndWait([&] { ++calls; }, 0.05); });
+    host.join();  // no frame runs meanwhile
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(calls.load(), 0);
+    frames(1);
+    EXPECT_EQ(calls.load(), 1);  // still queued, it runs with the next frame
+
+    // Dropped with the director: the caller is told at once, not at the end of its wait.
+    std::atomic<bool> posted{false};
+    std::thread late([&] {
+        posted = true;
+        ran = EngineThread::runAndWait([&] { ++calls; }, 60);
+    });
+    while (!posted || EngineThread::pendingCount() == 0)
+        std::this_thread::yield();
+    Director::destroyInstance();
+    late.join();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(calls.load(), 1);
+    Director::getInstance();  // what the fixture's tear-down finds
+}
+
 }  // namespace
