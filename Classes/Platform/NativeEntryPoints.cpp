@@ -1,18 +1,44 @@
 #include "Platform/NativeEntryPoints.h"
 
+#include <utility>
+
 #include "Data/GameDataFile.h"
 #include "Framework/GameManager.h"
 #include "engine/base/Log.h"
+#include "engine/core/EngineThread.h"
 #include "engine/host/HostBridge.h"
 #include "engine/resources/FileUtils.h"
 
 namespace {
+
 constexpr const char* kDataDirectoryMethod = "GetInternalPrivateGameDataDirectory";
+
+// Runs `work` where the game runs: at once on the engine thread, else at the start of the next
+// frame. The host calls from threads of its own and the game takes no locks.
+void OnEngineThread(std::function<void()> work) {
+    if (engine::EngineThread::isEngineThread())
+        work();
+    else
+        engine::EngineThread::post(std::move(work));
 }
 
+void SaveNow() {
+    // Without a manager no save file has been loaded: writing one now would put a fresh
+    // record over the player's.
+    if (!GameManager::HasInstance()) {
+        engine::log("NativeEntryPoints: the game has not started; nothing to save");
+        return;
+    }
+    GameManager::Instance()->GetGameDataFile()->Save();
+}
+
+}  // namespace
+
 void NativeEntryPoints::InitGame() {
-    UseHostDataDirectory();
-    GameManager::Instance()->Init();
+    OnEngineThread([] {
+        UseHostDataDirectory();
+        GameManager::Instance()->Init();
+    });
 }
 
 void NativeEntryPoints::UseHostDataDirectory() {
@@ -24,27 +50,35 @@ void NativeEntryPoints::UseHostDataDirectory() {
         files->setWritablePath(directory);
 }
 
-void NativeEntryPoints::SaveGameData() {
-    GameManager::Instance()->GetGameDataFile()->Save();
+bool NativeEntryPoints::SaveGameData() {
+    if (engine::EngineThread::runAndWait(SaveNow, kSaveWaitSeconds)) return true;
+    engine::log(
+        "NativeEntryPoints: the engine thread did not take the save within %.0f s; it is "
+        "saved with the next frame (the file holds what the last save wrote)",
+        kSaveWaitSeconds);
+    return false;
 }
 
 void NativeEntryPoints::SetUserPushNotificationId(const std::string& id) {
-    GameManager::Instance()->SetUserPushNotificationId(id);
+    OnEngineThread([id] { GameManager::Instance()->SetUserPushNotificationId(id); });
 }
 
 void NativeEntryPoints::RegistDeviceRegistrationIdOnServer(const std::string& id) {
-    GameManager* manager = GameManager::Instance();
-    if (manager->GetTitleLayer() == nullptr) {
-        // The registration answers to the title screen; once it has gone nobody waits for it.
+    OnEngineThread([id] {
+        GameManager* manager = GameManager::Instance();
+        if (manager->GetTitleLayer() == nullptr) {
+            // The registration answers to the title screen; once it has gone nobody waits for
+            // it.
+            engine::log(
+                "NativeEntryPoints: no title screen is live; the push registration (%zu "
+                "bytes) is dropped",
+                id.size());
+            return;
+        }
+        // The title screen registers the id with the platform user record
+        // (User::RegistDeviceRegistrationId, answering to itself) once it is in the game.
         engine::log(
-            "NativeEntryPoints: no title screen is live; the push registration (%zu "
-            "bytes) is dropped",
-            id.size());
-        return;
-    }
-    // The title screen registers the id on the server with the platform user record
-    // (User::RegistDeviceRegistrationId) once the online records are in the game.
-    engine::log(
-        "NativeEntryPoints: the online records are not built yet; the push registration "
-        "is dropped");
+            "NativeEntryPoints: the title screen is not built yet; the push registration "
+            "is dropped");
+    });
 }
