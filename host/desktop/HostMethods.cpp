@@ -26,6 +26,11 @@ void addHostMethods(engine::NativeHostTable& table, const HostOptions& options,
         });
     table.setVoid(engine::HostKeyboard::kHideMethod,
                   [] { engine::log("desktop host: HideKeyboard"); });
+    // Without --server the host has no answer, and the game takes its built-in server.
+    if (!options.serverUrl.empty()) {
+        std::string server = options.serverUrl;
+        table.setString("GetGamePlatformServerUrl", [server] { return server; });
+    }
 }
 
 const char* hostVersion() {

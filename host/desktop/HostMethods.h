@@ -16,6 +16,7 @@ struct HostOptions;
 /// - "IsNetworkConnection" ()Z: false with --offline, else true
 /// - "ShowKeyboard" (Ljava/lang/String;I)V and "HideKeyboard" ()V: logged (headless runs type
 ///   into the focused edit box directly; the window uses SDL's text input)
+/// - "GetGamePlatformServerUrl" ()String: the game server's base URL, with --server only
 void addHostMethods(engine::NativeHostTable& table, const HostOptions& options,
                     const std::string& dataDir);
 

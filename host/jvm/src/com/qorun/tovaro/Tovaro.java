@@ -30,6 +30,7 @@ public final class Tovaro {
     private static volatile boolean agreementViewAvailable = true;
     private static volatile boolean agreeChecked = false;
     private static volatile Supplier<String> gamePlatformUser = Tovaro::deviceUser;
+    private static volatile String gamePlatformServerUrl = System.getProperty("tovaro.server");
 
     private static volatile boolean progressBarShown = false;
     private static volatile boolean agreementViewShown = false;
@@ -62,6 +63,9 @@ public final class Tovaro {
 
     /** Where the platform user record (a JSON object) comes from; the default is this device's. */
     public static void setGamePlatformUser(Supplier<String> source) { gamePlatformUser = source; }
+
+    /** The game server's base URL ({@code -Dtovaro.server=URL}); null leaves the library's own. */
+    public static void setGamePlatformServerUrl(String url) { gamePlatformServerUrl = url; }
 
     /** The calls the library made so far, oldest first, as "Name(arguments)". */
     public static List<String> calls() {
@@ -100,6 +104,12 @@ public final class Tovaro {
     public static boolean IsNetworkConnection() {
         record("IsNetworkConnection()");
         return networkConnected;
+    }
+
+    /** ()Ljava/lang/String; the game server's base URL, or null: the library's built-in one. */
+    public static String GetGamePlatformServerUrl() {
+        record("GetGamePlatformServerUrl()");
+        return gamePlatformServerUrl;
     }
 
     /** ()Ljava/lang/String; the platform user as a JSON object, with a uuid stable per device. */
