@@ -22,6 +22,7 @@
 #include "Framework/UI/Gauge.h"
 #include "Framework/UI/MsgBox.h"
 #include "Framework/Utility.h"
+#include "Platform/GamePlatform.h"
 #include "Scenes/Play/Block.h"
 #include "Scenes/Play/BlockContactListener.h"
 #include "Scenes/Play/BlockGenerator.h"
@@ -584,10 +585,8 @@ void PlayLayer::ComputeResultScore() {
 
 void PlayLayer::ReportHighScore() {
     if (totalScore_ <= MyInformation::Instance()->GetBestScore()) return;
-    // The leaderboard is posted through the online owner once it exists.
-    if (GameManager::Instance()->GetGamePlatform() == nullptr)
-        engine::log("PlayLayer: new best score %lld; no online platform to post it to",
-                    totalScore_);
+    // Posted for the player's account (only one with a nickname reports); nobody waits for it.
+    GameManager::Instance()->GetGamePlatform()->ReportScore(totalScore_, "");
     isBestScore_ = true;
 }
 
