@@ -86,6 +86,7 @@ TEST_F(GameManagerTest, ChangeStateToTheCurrentStateDoesNothing) {
 }
 
 TEST_F(GameManagerTest, SetStateNeverRunsInit) {
+    Manager();  // made first: the records it makes may log what the host lacks
     engine::LogCapture log;
     for (const char* name : kStateNames) {
         Manager()->SetState(GameStates::Find(name));
