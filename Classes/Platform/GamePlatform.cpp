@@ -21,25 +21,7 @@ const GamePlatform* gShown = nullptr;
 
 // `text` as valid UTF-8 for the dump file: a server may send any bytes.
 std::string ShownText(const std::string& text) {
-    std::string out;
-    for (uint32_t c : engine::decodeUtf8(text)) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return engine::encodeUtf8(engine::decodeUtf8(text));
 }
 
 Json::Value PageSection(int maxPages, std::size_t count) {

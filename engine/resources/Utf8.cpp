@@ -53,6 +53,30 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     return out;
 }
 
+std::string encodeUtf8(const std::vector<uint32_t>& codePoints) {
+    std::string out;
+    out.reserve(codePoints.size());
+    for (uint32_t c : codePoints) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::vector<size_t> utf8Boundaries(const std::string& text) {
     std::vector<size_t> out;
     for (size_t i = 0; i < text.size();) {

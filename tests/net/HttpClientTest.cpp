@@ -18,6 +18,7 @@
 #include "engine/net/HttpResponse.h"
 #include "net/LoopbackServer.h"
 #include "support/EngineFixture.h"
+#include "support/RefusingPort.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -187,7 +188,7 @@ TEST_F(HttpClientTest, HeaderLinesAndBodyArriveByteExact) {
 }
 
 TEST_F(HttpClientTest, FailuresComeBackAsFailuresWithErrorText) {
-    net_test::RefusingPort refusing;
+    testing_support::RefusingPort refusing;
     ASSERT_GT(refusing.port(), 0);
     HttpClient::getInstance()->setTotalTimeout(0.5);
     HttpClient::getInstance()->setMaxResponseBytes(1000);

@@ -97,22 +97,4 @@ std::string LoopbackServer::wrongHostUrl(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(wrongHostPort_) + path;
 }
 
-RefusingPort::RefusingPort() {
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket_ < 0) return;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t size = sizeof address;
-    if (bind(socket_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        port_ = ntohs(address.sin_port);
-    }
-}
-
-RefusingPort::~RefusingPort() {
-    if (socket_ >= 0) close(socket_);
-}
-
 }  // namespace net_test

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/PlatformFixture.h"
+#include "support/RefusingPort.h"
 
 namespace platform_test {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(FaultsTest, ABadServerChangesNoRecordAndNothingCrashes) {
         server_->Hold();  // accepts and never answers while the client waits
         res.set_content("{}", "application/json");
     });
-    RefusingPort refusing;
+    testing_support::RefusingPort refusing;
     std::string gone;
     {
         PlatformServer stopped;
@@ -131,6 +132,32 @@ TEST_F(FaultsTest, ABadServerChangesNoRecordAndNothingCrashes) {
         EXPECT_EQ(Records(), before);
     }
     server_->Release();
+}
+
+TEST_F(FaultsTest, ANicknameThatIsNotUtf8IsKeptAndShownValid) {
+    const std::string nickname = "\xff\xfe名\xc3";  // stray bytes and a cut-off character
+    server_->Routes().Get(".*", [&nickname](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"uuid\": \"u-1\", \"nickname\": \"" + nickname + "\"}",
+                        "application/json");
+    });
+    engine::RefPtr<Screen> screen(Screen::create());
+    WebService service;
+    ServerEndpoint get = ServerApi::GetUserWithUuid("u-1");
+    service.InvokeMethod(server_->BaseUrl(), get.api, get.method, get.tag, screen,
+                         Screen::Callback());
+    RunUntilIdle();
+    ASSERT_EQ(screen->answers.size(), 1u);
+    EXPECT_EQ(Platform()->GetUser()->GetNickname(), nickname);  // kept as the server sent it
+    EXPECT_EQ(Platform()->DumpSection()["user"]["nickname"].asString(),
+              "\xef\xbf\xbd\xef\xbf\xbd名\xef\xbf\xbd");  // U+FFFD for each bad byte
+    EXPECT_EQ(ServerApi::PathSegment(nickname), "%FF%FE%E5%90%8D%C3");
+
+    // The report goes out with it all the same.
+    Platform()->ReportScore(5, "");
+    RunUntilIdle();
+    ASSERT_EQ(server_->RequestCount(), 2u);
+    EXPECT_EQ(server_->Requests()[1].target,
+              "/GamePlatform/scores/api/sendScore/com.qorun.tovaro.alltime/u-1/5/");
 }
 
 TEST_F(FaultsTest, AnAnswerAfterItsScreenHasGoneReachesTheRetainedScreen) {

@@ -8,6 +8,7 @@
 #include "engine/base/StateDump.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/PlatformFixture.h"
+#include "support/RefusingPort.h"
 
 namespace platform_test {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(PasswordTest, ThePasswordReachesTheServerAndNoLogDumpOrFile) {
     Platform()->GetUser()->Get();
     engine::RefPtr<Screen> screen(Screen::create());
     Platform()->CreateUser(screen, Screen::Callback());
-    RefusingPort refusing;
+    testing_support::RefusingPort refusing;
     const std::string base = "http://127.0.0.1:" + std::to_string(server_->port());
     for (const std::string& url :
          {base + "/broken/GamePlatform", "http://127.0.0.1:" + std::to_string(refusing.port())}) {

@@ -211,14 +211,6 @@ void PlatformServer::Serve(int fd) {
     ::close(fd);
 }
 
-RefusingPort::RefusingPort() {
-    socket_ = BindLoopback(&port_);  // bound, never listening: connections are refused
-}
-
-RefusingPort::~RefusingPort() {
-    if (socket_ >= 0) ::close(socket_);
-}
-
 std::string PercentDecode(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -76,20 +76,6 @@ private:
     void Serve(int socket);
 };
 
-/// A port on 127.0.0.1 that refuses connections while this object lives.
-class RefusingPort {
-public:
-    RefusingPort();
-    ~RefusingPort();
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    int port() const { return port_; }
-
-private:
-    int socket_ = -1;
-    int port_ = 0;
-};
-
 /// `text` with its %XX escapes decoded.
 std::string PercentDecode(const std::string& text);
 
