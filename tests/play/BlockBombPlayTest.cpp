@@ -114,7 +114,7 @@ TEST_F(BlockBombPlayTest, ABombThatJoinedAMergeIsLeftToTheMerge) {
 TEST_F(BlockBombPlayTest, TheTowerStopsTheFuseForAsLongAsItWants) {
     StartPlaying();
     frames(30);
-    PlayLayerTestAccess::IsAttackShield(play_) = true;  // no push may topple the tower meanwhile
+    Flags().attackShield = true;  // no push may topple the tower meanwhile
     BombBlock* bomb = BombAt(2);
     Seconds(4);
     play_->GetBlockTower()->BomActive(false);

@@ -36,7 +36,7 @@ TEST_F(EnemyPlayTest, TheHappyBoostRaisesGainsOnly) {
     const Case cases[] = {{false, 25, 65}, {true, 25, 85},  {true, 1, 61},
                           {true, 0, 40},   {true, -25, 15}, {false, -25, 15}};
     for (const Case& c : cases) {
-        Access::IsHappyBoost(play_) = c.boost;
+        Flags().happyBoost = c.boost;
         Enemies()->SetHealthPoint(ENEMY_LEFT, 40);
         Enemies()->AddHealthPoint(ENEMY_LEFT, c.delta);
         EXPECT_EQ(Enemies()->GetHealthPoint(ENEMY_LEFT), c.after) << c.boost << " " << c.delta;
@@ -95,7 +95,7 @@ TEST_F(EnemyPlayTest, PushesWaitTwentySecondsAndNeverComeThroughTheShield) {
             ASSERT_TRUE(RunUntil([&] { return Clock().GetPlayTimeMark() >= 20000; }, 90));
             EXPECT_FALSE(play_->IsAttackShield_t());  // the early protection is over
         }
-        Access::IsAttackShield(play_) = c.shield;
+        Flags().attackShield = c.shield;
         PaintTower({0, 7});
         for (Block* block : Tower())
             block->GetBody()->SetLinearVelocity(b2Vec2(0, 0));

@@ -48,7 +48,7 @@ TEST_P(FeedingTest, ABlueBlockDraggedRightFeedsTheRightAnimal) {
     frames(30);
     Enemies()->SetEnemyColor(ENEMY_LEFT, COLOR_YELLOW);
     Enemies()->SetEnemyColor(ENEMY_RIGHT, c.animal);
-    Access::IsHappyBoost(play_) = c.happyBoost;
+    Flags().happyBoost = c.happyBoost;
     Access::GameScore(play_) = 1000;
     auto* top = static_cast<ColorBlock*>(Tower().back());
     top->SetBlockColor(COLOR_BLUE);

@@ -53,7 +53,8 @@ protected:
     /// Runs play updates until the early protection is over (15 s of play).
     void EndEarlyProtection() {
         SkipPlayTime(15100 - ElapsedNow());
-        ASSERT_TRUE(RunUntil([&] { return !play_->GetEarlyProtection(2); }, 120));
+        ASSERT_TRUE(RunUntil(
+            [&] { return !Flags().earlyProtection[ItemFlags::PROTECT_PHYSICS_FREE]; }, 120));
     }
     /// Runs until the icon queue is empty and its counter has run out.
     void DrainIcons() {
@@ -220,15 +221,15 @@ TEST_F(ItemsTest, TheTimeItemMakesTheClockTwoMinutesAtGo) {
 TEST_F(ItemsTest, TheDoubleUpItemLastsTheFirstMinute) {
     Equip({ITEM_DOUBLEUP});
     StartPlaying();
-    EXPECT_TRUE(play_->IsDoubleUp());
+    EXPECT_TRUE(Flags().doubleUp);
     EXPECT_EQ(Queued(ITEM_DOUBLEUP), 1);
     frames(2);
     engine::Sprite* icon = Icon(8);
     EXPECT_TRUE(icon->isVisible());
     SkipPlayTime(50000);
-    EXPECT_TRUE(play_->IsDoubleUp());
+    EXPECT_TRUE(Flags().doubleUp);
     SkipPlayTime(10000);
-    EXPECT_FALSE(play_->IsDoubleUp());
+    EXPECT_FALSE(Flags().doubleUp);
     EXPECT_FALSE(Dump("play.items.doubleUp").asBool());
     EXPECT_FALSE(icon->isVisible());
     EXPECT_EQ(icon->getNumberOfRunningActions(), 0u);

@@ -58,7 +58,7 @@ class MergeResultTest : public MergeTest, public ::testing::WithParamInterface<M
 TEST_P(MergeResultTest, TheRunLeavesAndItsResultsComeInItsPlace) {
     const MergeCase& c = GetParam();
     StartPlaying();
-    Access::IsDoubleUp(play_) = c.doubleUp;
+    Flags().doubleUp = c.doubleUp;
     Paint(c.tower);
     const std::vector<Block*> before = Tower();
     const long long score = play_->GetGameScore();

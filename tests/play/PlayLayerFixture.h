@@ -28,8 +28,6 @@ public:
     static long long& GameScore(PlayLayer* play) { return play->gameScore_; }
     static int& FirstFillMarker(PlayLayer* play) { return play->firstFillMarker_; }
     static int& ChangeCount(PlayLayer* play) { return play->changeCount_; }
-    static bool& IsHappyBoost(PlayLayer* play) { return play->isHappyBoost_; }
-    static bool& IsAttackShield(PlayLayer* play) { return play->isAttackShield_; }
     static void WorkPendingLists(PlayLayer* play) { play->WorkPendingLists(); }
     static void ThrowTest(PlayLayer* play) { play->ThrowTest(); }
     // Pause, result and restart.
@@ -40,7 +38,6 @@ public:
     static bool& IsBestScore(PlayLayer* play) { return play->isBestScore_; }
     static bool IsUpdatePlayScheduled(PlayLayer* play) { return play->isUpdatePlayScheduled_; }
     // Merges.
-    static bool& IsDoubleUp(PlayLayer* play) { return play->isDoubleUp_; }
     static int MergeCount(PlayLayer* play) { return play->mergeCount_; }
 };
 
@@ -95,6 +92,7 @@ protected:
     std::vector<Block*>& Tower() { return play_->GetBlockTower()->GetTower(); }
     GameClock& Clock() { return play_->GetGameClock(); }
     PendingLists& Pending() { return play_->GetPendingLists(); }
+    ItemFlags& Flags() { return play_->GetItemFlags(); }
     MergePlanner& Planner() { return *play_->GetMergePlanner(); }
     /// The game time elapsed now (ms).
     unsigned ElapsedNow() { return Clock().ElapsedAt(Utility::GetTickCount()); }

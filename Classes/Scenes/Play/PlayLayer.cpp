@@ -303,7 +303,7 @@ void PlayLayer::StartPlay() {
     fedSide_ = 0;
     isCakeRunning_ = isX32Showing_ = isComboRunning_ = false;
     cakeGaugeStep_ = 0;
-    clock_.Reset(static_cast<int>(comboDuration_ * 1000));
+    clock_.Reset(items_.comboWindowMs);
 
     CreateEnemies();
 
@@ -359,13 +359,14 @@ void PlayLayer::PopGameGo() {
     RemovePicture(&goPicture_);
     clock_.Start(Utility::GetTickCount());
     setTouchEnabled(true);
-    if (isDoubleUp_) ShowItemEffectAnimation(ITEM_DOUBLEUP);
+    if (items_.doubleUp) ShowItemEffectAnimation(ITEM_DOUBLEUP);
     if (GameManager::Instance()->GetItemInventory()->FindItem(ITEM_TIME30) != nullptr) {
         ShowItemEffectAnimation(ITEM_TIME30);
         clock_.AddTimeLimitMs(kTime30Ms);
         ShowTimeLeft(clock_.GetTimeLimitMs());
     }
-    if (isPhysicsFree_ || earlyProtection_[2]) ShowItemEffectAnimation(ITEM_PHYFREE);
+    if (items_.physicsFree || items_.earlyProtection[ItemFlags::PROTECT_PHYSICS_FREE])
+        ShowItemEffectAnimation(ITEM_PHYFREE);
     Report(questValues_, 0, 1);
     playState_ = PLAY_STATE_PLAYING;
 }
@@ -395,8 +396,8 @@ void PlayLayer::OnTimer(float /*dt*/) {
         touchStartCounter_ = 0;
         isTouchStart_ = false;
     }
-    if (isDoubleUp_ && clock_.GetElapsedMs() > kDoubleUpEndMs) {
-        isDoubleUp_ = false;
+    if (items_.doubleUp && clock_.GetElapsedMs() > kDoubleUpEndMs) {
+        items_.doubleUp = false;
         if (playEffects_ != nullptr) playEffects_->closeEffect(PlayEffects::EFFECT_ICON_DOUBLEUP);
     }
     FadeDragForce();
@@ -405,14 +406,13 @@ void PlayLayer::OnTimer(float /*dt*/) {
     if (clock_.TakeSecondMark()) {
         engine::HostBridge::callStaticVoid("onSystemGc");
         SetInformation(kStatPlaySecond);
-        if (!isPhysicsFree_ && InProtectionEndWindow()) {
+        if (!items_.physicsFree && InProtectionEndWindow()) {
             for (Block* block : blockTower_->GetTower())
                 if (block->GetBody() != nullptr) block->GetBody()->SetFixedRotation(false);
         }
     }
     RunItemQueues();
-    if (InProtectionEndWindow())
-        earlyProtection_[0] = earlyProtection_[1] = earlyProtection_[2] = false;
+    if (InProtectionEndWindow()) items_.EndEarlyProtection();
 
     if (clock_.IsComboWindowOpen() && clock_.GetComboMsLeft() <= 0) {
         if (playEffects_ != nullptr) playEffects_->closeEffect(PlayEffects::EFFECT_COMBO);

@@ -12,6 +12,7 @@
 #include "Scenes/Play/BlockTypes.h"
 #include "Scenes/Play/EnemyTypes.h"
 #include "Scenes/Play/GameClock.h"
+#include "Scenes/Play/ItemFlags.h"
 #include "Scenes/Play/PendingLists.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -333,10 +334,12 @@ public:
     void DamageEnemy();
     /// Departures with satiety 100 or more in this game.
     int GetEnemyChangeCount() const { return fullFeedCount_; }
-    bool IsHappyBoost() const { return isHappyBoost_; }
-    bool IsAttackShield() const { return isAttackShield_; }
+    bool IsHappyBoost() const { return items_.happyBoost; }
+    bool IsAttackShield() const { return items_.attackShield; }
     /// The attack-shield icon's early protection (the first 15 s of the screen's first game).
-    bool IsAttackShield_t() const { return earlyProtection_[1]; }
+    bool IsAttackShield_t() const {
+        return items_.earlyProtection[ItemFlags::PROTECT_ATTACK_SHIELD];
+    }
 
     // ---- effects and items --------------------------------------------------------------------
 
@@ -370,14 +373,9 @@ public:
     bool IsCakeRunning() const { return isCakeRunning_; }
     /// 1 to 3 for a buff of an upgrade block of that level, 4 for the cake buff, 0 before any.
     int GetBuffLevel() const { return buffLevel_; }
-    bool IsDoubleEffect() const { return isDoubleEffect_; }
-    bool IsPhysicsFree() const { return isPhysicsFree_; }
-    bool IsDoubleUp() const { return isDoubleUp_; }
-    bool IsArrayPlus() const { return isArrayPlus_; }
-    /// The combo window (seconds): 4, or 5 with the extended-combo item.
-    float GetComboDuration() const { return comboDuration_; }
-    /// The early protection's flag `i` (0 array plus, 1 attack shield, 2 physics free).
-    bool GetEarlyProtection(int i) const { return i >= 0 && i < 3 && earlyProtection_[i]; }
+    /// The item flags of this game and the screen's early protection.
+    ItemFlags& GetItemFlags() { return items_; }
+    const ItemFlags& GetItemFlags() const { return items_; }
     /// The buff gauge of multiplier index `i` (0 x4 to 4 x64), or null.
     Gauge* GetBuffGauge(int i) const { return i >= 0 && i < 5 ? buffGauges_[i] : nullptr; }
     engine::Sprite* GetBuffFrame() const { return buffFrame_; }
@@ -473,20 +471,11 @@ private:
 
     int playState_ = PLAY_STATE_CONSTRUCTED;
 
-    // Item flags (set from the equipped items at each game start).
-    bool isAttackShield_ = false;
-    bool isDoubleEffect_ = false;
-    bool isPhysicsFree_ = false;
-    bool isHappyBoost_ = false;
-    float comboDuration_ = 4.0f;  // seconds
-    bool isDoubleUp_ = false;
-    bool isArrayPlus_ = false;
-
+    ItemFlags items_;  // set from the equipped items at each game start
     GameClock clock_;
     long long totalScore_ = 0;
     long long gameHighScore_ = 0;
     long long gameScore_ = 0;
-    bool earlyProtection_[3] = {true, true, true};
     int fedSide_ = 0;  // 1 left, 2 right, 0 after a merge
     int buffLevel_ = 0;
     int scoreMultiplier_ = 1;

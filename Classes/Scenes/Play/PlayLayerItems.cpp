@@ -68,13 +68,7 @@ void PlayLayer::EquipItems() {
         held[code] = inventory->FindItem(static_cast<ItemCode>(code)) != nullptr;
         if (held[code]) SetInformation(kStatItemEquippedFirst + code);
     }
-    isAttackShield_ = held[ITEM_ASHIELD];
-    isDoubleEffect_ = held[ITEM_DOUBLEFF];
-    isPhysicsFree_ = held[ITEM_PHYFREE];
-    isHappyBoost_ = held[ITEM_HAPPYBOOSTER];
-    comboDuration_ = held[ITEM_ECOMBO] ? 5.0f : 4.0f;
-    isDoubleUp_ = held[ITEM_DOUBLEUP];
-    isArrayPlus_ = held[ITEM_ARRPLUS];
+    items_.Equip(held);
 
     int count = inventory->GetItemCount();
     bool conditions[10];
@@ -113,7 +107,8 @@ void PlayLayer::RunItemQueues() {
     }
     // With the item the icon keeps coming all game; in the early protection it comes twice as
     // often then, the counter stepping once for each reason.
-    int steps = (isPhysicsFree_ ? 1 : 0) + (earlyProtection_[2] ? 1 : 0);
+    int steps = (items_.physicsFree ? 1 : 0) +
+                (items_.earlyProtection[ItemFlags::PROTECT_PHYSICS_FREE] ? 1 : 0);
     if (steps > 0) {
         physicsFreeIconCounter_ += steps;
         if (physicsFreeIconCounter_ >= kPhysicsFreeIconSpacing) {
@@ -203,15 +198,15 @@ void PlayLayer::DumpItems(Json::Value& out) const {
             ? static_cast<double>(GameClock::ToHundredths(clock_.GetComboMsLeft()))
             : 0.0;
     Json::Value& items = out["items"] = Json::Value(Json::objectValue);
-    items["attackShield"] = isAttackShield_;
-    items["doubleEffect"] = isDoubleEffect_;
-    items["physicsFree"] = isPhysicsFree_;
-    items["happyBoost"] = isHappyBoost_;
-    items["doubleUp"] = isDoubleUp_;
-    items["arrayPlus"] = isArrayPlus_;
-    items["comboDuration"] = static_cast<double>(comboDuration_);
+    items["attackShield"] = items_.attackShield;
+    items["doubleEffect"] = items_.doubleEffect;
+    items["physicsFree"] = items_.physicsFree;
+    items["happyBoost"] = items_.happyBoost;
+    items["doubleUp"] = items_.doubleUp;
+    items["arrayPlus"] = items_.arrayPlus;
+    items["comboDuration"] = items_.comboWindowMs / 1000.0;  // seconds
     Json::Value& protection = out["earlyProtection"] = Json::Value(Json::arrayValue);
-    for (bool flag : earlyProtection_)
+    for (bool flag : items_.earlyProtection)
         protection.append(flag);
     out["cakeRunning"] = isCakeRunning_;
     Json::Value& queue = out["iconQueue"] = Json::Value(Json::arrayValue);

@@ -147,7 +147,7 @@ void PlayLayer::MergeRun(BlockUpgradeInfo* info) {
     }
 
     const int level = info->level + 1 + phases;
-    const int doubleUp = isDoubleUp_ ? 1 : 0;
+    const int doubleUp = items_.doubleUp ? 1 : 0;
     if (upgrades == n) {
         // The level merge: the new block stands where the run's second block stood.
         Block* anchor = run.size() > 1 ? run[1] : run[0];
@@ -211,7 +211,7 @@ void PlayLayer::QueueMergeResults(const std::vector<Block*>& run, int level, int
 
 void PlayLayer::FinishMerge(BlockUpgradeInfo* info) {
     fedSide_ = 0;
-    if (isHappyBoost_) ShowItemEffectAnimation(ITEM_HAPPYBOOSTER);
+    if (items_.happyBoost) ShowItemEffectAnimation(ITEM_HAPPYBOOSTER);
     engine::Vec2 point;
     if (!info->blocks->empty()) point = info->blocks->front()->getPosition();
     pending_.EraseMerge(info);

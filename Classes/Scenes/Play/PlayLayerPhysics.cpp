@@ -98,7 +98,7 @@ b2Body* PlayLayer::CreateBlockBody(Block* block, engine::Vec2 point, bool firstF
     def.userData.pointer = reinterpret_cast<uintptr_t>(block);
     def.linearDamping = kLinearDamping;
     def.angularDamping = kAngularDamping;
-    def.fixedRotation = isPhysicsFree_ || clock_.GetPlayTimeMark() <= kFixedRotationMs;
+    def.fixedRotation = items_.physicsFree || clock_.GetPlayTimeMark() <= kFixedRotationMs;
     def.linearVelocity.Set(0, firstFill ? kFirstFillSpeed : 0.0f);
     def.allowSleep = true;
     def.awake = true;
@@ -131,7 +131,8 @@ b2Body* PlayLayer::CreateBlockBody(Block* block, engine::Vec2 point, bool firstF
 }
 
 void PlayLayer::RebuildBlocks(engine::Node* /*node*/) {
-    if (isArrayPlus_ || earlyProtection_[0]) ShowItemEffectAnimation(ITEM_ARRPLUS);
+    if (items_.arrayPlus || items_.earlyProtection[ItemFlags::PROTECT_ARRAY_PLUS])
+        ShowItemEffectAnimation(ITEM_ARRPLUS);
     if (isAligning_) return;
     isAligning_ = true;
     schedule([this](float dt) { BlockAlign(dt); }, kAlignKey);
@@ -145,7 +146,8 @@ void PlayLayer::BlockAlign(float /*dt*/) {
         if (block != draggedBlock_ && body != nullptr) {
             float half = engine::Director::getInstance()->getWinSize().width / 2;
             float dx = (half - block->getPositionX()) / kPointsPerMetre;
-            if (!isArrayPlus_ && clock_.GetPlayTimeMark() > kFixedRotationMs) dx *= kLateAlignShare;
+            if (!items_.arrayPlus && clock_.GetPlayTimeMark() > kFixedRotationMs)
+                dx *= kLateAlignShare;
             b2Vec2 p = body->GetPosition();
             body->SetTransform(b2Vec2(p.x + dx, p.y), 0);
         }

@@ -131,7 +131,7 @@ void PlayLayer::ccTouchesEnded(const engine::TouchSet& /*touches*/, engine::Even
     if (body == nullptr) return;
     body->GetFixtureList()->SetFriction(kRestFriction);
     ResetContactFriction(body);
-    if (!isPhysicsFree_ && draggedBlock_->GetBody() != nullptr)
+    if (!items_.physicsFree && draggedBlock_->GetBody() != nullptr)
         draggedBlock_->GetBody()->SetFixedRotation(false);
     draggedBlock_->RemoveMaskSprite();
     draggedBlock_->SetMouseJoint(nullptr);
@@ -229,7 +229,7 @@ void PlayLayer::SendBlockToEnemy(Block* block) {
         clock_.AddTimeLimitMs(kTimeBlockMs);
 
     fedSide_ = block->IsLeftThrow() ? 1 : 2;
-    if (isHappyBoost_) ShowItemEffectAnimation(ITEM_HAPPYBOOSTER);
+    if (items_.happyBoost) ShowItemEffectAnimation(ITEM_HAPPYBOOSTER);
 
     if (type == BLOCK_UPGRADE && level >= 1 && level <= 3 && !isCakeRunning_) StartBuff(level);
     if (type == BLOCK_UPGRADE && level == 4) {
@@ -248,7 +248,7 @@ void PlayLayer::SendBlockToEnemy(Block* block) {
 
 void PlayLayer::StartBuff(int level) {
     StopBuffTimeAnimation();
-    if (isDoubleEffect_) ShowItemEffectAnimation(ITEM_DOUBLEFF);
+    if (items_.doubleEffect) ShowItemEffectAnimation(ITEM_DOUBLEFF);
     scoreMultiplier_ = 2 << level;
     HideBuffGauges();
     Gauge* gauge = buffGauges_[level - 1];
@@ -258,8 +258,7 @@ void PlayLayer::StartBuff(int level) {
     gauge->setVisible(true);
     buffFrame_->setPosition(place);
     buffFrame_->setVisible(true);
-    // 5, 7 or 9 s, twice as long with the double-effect item.
-    const int lengthMs = (2 * level + 3) * 1000 * (isDoubleEffect_ ? 2 : 1);
+    const int lengthMs = items_.BuffLengthMs(level);
     gauge->Restart(static_cast<float>(lengthMs) / 1000, 100);
     clock_.OpenBuffWindow(Utility::GetTickCount(), lengthMs);
     buffLevel_ = level;
