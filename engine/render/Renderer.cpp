@@ -1,5 +1,10 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/render/PngCapture.h"
+
 namespace engine {
 
 Renderer::~Renderer() = default;
@@ -8,6 +13,7 @@ void Renderer::beginFrame(const Color4B& clear) {
     batch_ = Batch();
     clips_.clear();
     drawCalls_ = triangles_ = 0;
+    frameTextures_.clear();
     onBeginFrame(clear);
 }
 
@@ -15,7 +21,22 @@ void Renderer::endFrame() {
     flush();
     drawCallsLastFrame_ = drawCalls_;
     trianglesLastFrame_ = triangles_;
+    texturesLastFrame_ = frameTextures_.size();
     onEndFrame();
+}
+
+bool Renderer::readPixels(std::vector<uint8_t>* rgba, int* width, int* height) {
+    rgba->clear();
+    *width = *height = 0;
+    log("Renderer: this renderer keeps no picture to read back");
+    return false;
+}
+
+bool Renderer::saveFramePng(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(&rgba, &w, &h)) return false;
+    return savePngRgba(path, w, h, rgba);
 }
 
 void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
@@ -27,6 +48,9 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
     if (texture != batch_.texture || blend != batch_.blend || clipped != batch_.clipped ||
         (clipped && clip != batch_.clip)) {
         flush();
+        if (texture && std::find(frameTextures_.begin(), frameTextures_.end(), texture) ==
+                           frameTextures_.end())
+            frameTextures_.push_back(texture);
         batch_.texture = texture;
         batch_.blend = blend;
         batch_.clipped = clipped;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -52,12 +53,23 @@ public:
     void pushClip(const Rect& designRect);
     void popClip();
 
-    /// Draw calls and triangles of the last finished frame.
+    /// Draw calls (batches) and triangles of the last finished frame.
     size_t getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     size_t getTrianglesLastFrame() const { return trianglesLastFrame_; }
+    /// Distinct textures the last finished frame drew with (flat colour not counted). A frame
+    /// needs at least this many draw calls; more when textures alternate.
+    size_t getTexturesLastFrame() const { return texturesLastFrame_; }
 
     /// Frame size in pixels of the target drawn into.
     virtual Size getFrameSize() const = 0;
+
+    /// The last finished frame as straight RGBA bytes, rows top to bottom (`width * height * 4`
+    /// bytes). Returns false (logged) when the renderer keeps no picture (the null renderer) or
+    /// cannot read it back.
+    virtual bool readPixels(std::vector<uint8_t>* rgba, int* width, int* height);
+    /// Writes the last finished frame to a PNG file at `path` (folders are created). Returns
+    /// false (logged) when there is no picture or the file cannot be written.
+    bool saveFramePng(const std::string& path);
 
 protected:
     /// One batch: triangles in frame pixels, with the clip in pixels (`clipped` false: none).
@@ -79,7 +91,8 @@ private:
     Batch batch_;
     std::vector<Rect> clips_;  // in pixels
     size_t drawCalls_ = 0, triangles_ = 0;
-    size_t drawCallsLastFrame_ = 0, trianglesLastFrame_ = 0;
+    size_t drawCallsLastFrame_ = 0, trianglesLastFrame_ = 0, texturesLastFrame_ = 0;
+    std::vector<const Texture2D*> frameTextures_;  // distinct, in first use order
 
     void flush();
 };

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/render/PngCapture.h"
 #include "engine/resources/Texture2D.h"
 
 namespace engine {
@@ -184,7 +183,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     Upload upload;
     upload.generation = texture->getGeneration();
     int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-    if (w <= 0 || h <= 0) {
+    const std::vector<uint8_t>& pixels = texture->getPixels();
+    if (w <= 0 || h <= 0 || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
         log("SdlRenderer: texture %s has no pixels; drawing nothing for it",
             texture->getPath().c_str());
     } else {
@@ -193,7 +193,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
             log("SdlRenderer: cannot upload texture %s (%d x %d): %s", texture->getPath().c_str(),
                 w, h, SDL_GetError());
         } else {
-            SDL_UpdateTexture(upload.texture, nullptr, texture->getPixels().data(), w * 4);
+            SDL_UpdateTexture(upload.texture, nullptr, pixels.data(), w * 4);
             SDL_SetTextureScaleMode(upload.texture,
                                     window_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         }
@@ -292,13 +292,6 @@ bool SdlRenderer::readPixels(std::vector<uint8_t>* rgba, int* width, int* height
         return false;
     }
     return true;
-}
-
-bool SdlRenderer::saveFramePng(const std::string& path) {
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!readPixels(&rgba, &w, &h)) return false;
-    return savePngRgba(path, w, h, rgba);
 }
 
 }  // namespace engine

@@ -46,10 +46,7 @@ public:
 
     /// The last finished frame as straight RGBA bytes, rows top to bottom (`width * height * 4`
     /// bytes). Returns false (logged) when SDL cannot read it.
-    bool readPixels(std::vector<uint8_t>* rgba, int* width, int* height);
-    /// Writes the last finished frame to a PNG file at `path` (folders are created). Returns
-    /// false (logged) on failure.
-    bool saveFramePng(const std::string& path);
+    bool readPixels(std::vector<uint8_t>* rgba, int* width, int* height) override;
 
     /// Forgets every uploaded texture, and remakes the window's frame picture, after the render
     /// device or its targets were lost; textures are uploaded again at their next use.

@@ -26,7 +26,8 @@ Texture2D::Texture2D() : id_(gNextTextureId++) {}
 
 Texture2D::~Texture2D() {
     auto copy = listeners();
-    for (auto& entry : copy) entry.second(id_);
+    for (auto& entry : copy)
+        entry.second(id_);
 }
 
 Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
@@ -57,7 +58,8 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     return t;
 }
 
-bool Texture2D::loadFile(const std::string& fullPath) {
+bool Texture2D::readPixelsFromFile(const std::string& fullPath, std::vector<uint8_t>* pixels,
+                                   int* width, int* height) const {
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) {
         log("Texture2D: cannot load %s: %s", fullPath.c_str(), IMG_GetError());
@@ -69,31 +71,56 @@ bool Texture2D::loadFile(const std::string& fullPath) {
         log("Texture2D: cannot convert %s: %s", fullPath.c_str(), SDL_GetError());
         return false;
     }
-    width_ = rgba->w;
-    height_ = rgba->h;
-    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+    *width = rgba->w;
+    *height = rgba->h;
+    pixels->resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_ * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(width_) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(
+            pixels->data() + static_cast<size_t>(y) * rgba->w * 4,
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+            static_cast<size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool Texture2D::loadFile(const std::string& fullPath) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!readPixelsFromFile(fullPath, &pixels, &w, &h)) return false;
+    width_ = w;
+    height_ = h;
+    pixels_ = std::move(pixels);
+    discarded_ = false;
     path_ = fullPath;
     return true;
 }
 
-bool Texture2D::reload() {
-    if (fromFile_) {
-        int w = width_, h = height_;
-        std::vector<uint8_t> old = pixels_;
-        if (!loadFile(path_)) {
-            width_ = w;
-            height_ = h;
-            pixels_ = std::move(old);
-            return false;
-        }
+const std::vector<uint8_t>& Texture2D::getPixels() const {
+    if (!discarded_) return pixels_;
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!readPixelsFromFile(path_, &pixels, &w, &h)) return pixels_;  // still empty
+    if (w != width_ || h != height_) {
+        // The file changed under us; only a reload may change the texture's size.
+        log("Texture2D: %s is now %d x %d, not %d x %d; reload it first", path_.c_str(), w, h,
+            width_, height_);
+        return pixels_;
     }
+    pixels_ = std::move(pixels);
+    discarded_ = false;
+    return pixels_;
+}
+
+void Texture2D::discardPixels() {
+    if (!fromFile_ || discarded_) return;
+    std::vector<uint8_t>().swap(pixels_);
+    discarded_ = true;
+}
+
+bool Texture2D::reload() {
+    if (fromFile_ && !loadFile(path_)) return false;  // the old pixels (or none) stay
     ++generation_;
     return true;
 }
@@ -104,6 +131,8 @@ int Texture2D::addDestroyListener(std::function<void(uint64_t)> listener) {
     return id;
 }
 
-void Texture2D::removeDestroyListener(int id) { listeners().erase(id); }
+void Texture2D::removeDestroyListener(int id) {
+    listeners().erase(id);
+}
 
 }  // namespace engine

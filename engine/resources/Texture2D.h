@@ -12,7 +12,9 @@ namespace engine {
 
 /// A picture in memory: straight-alpha RGBA, 8 bits per channel, rows top to bottom. Its size is
 /// known without any renderer; renderers upload the pixels on first use and again whenever the
-/// generation changes (a reload after the graphics context was lost).
+/// generation changes (a reload after the graphics context was lost). A renderer that keeps its
+/// own copy on the device (the GLES2 backend) may discard the pixels of a texture loaded from a
+/// file; they are read from the file again when anything asks for them.
 class Texture2D : public Ref {
 public:
     /// Loads a PNG or JPEG file (full path). Returns an autoreleased texture, or null (logged).
@@ -25,9 +27,19 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     /// The size in points (one pixel per point).
-    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
-    /// `width * height * 4` bytes.
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    Size getContentSize() const {
+        return Size(static_cast<float>(width_), static_cast<float>(height_));
+    }
+    /// `width * height * 4` bytes. After `discardPixels` the file is read again first; when that
+    /// fails (logged) the result is empty.
+    const std::vector<uint8_t>& getPixels() const;
+    /// Frees the copy in memory of a texture loaded from a file (its size stays known); a texture
+    /// made in memory keeps its pixels, since nothing could make them again.
+    void discardPixels();
+    /// False after `discardPixels` until the pixels are read again.
+    bool hasPixelsInMemory() const { return !discarded_; }
+    /// True for a texture loaded from a file (its pixels can be read again).
+    bool isFromFile() const { return fromFile_; }
     /// The file it was loaded from, or the key it was made under.
     const std::string& getPath() const { return path_; }
     /// Unique for the life of the process; renderers cache uploads by it.
@@ -47,10 +59,14 @@ public:
 private:
     Texture2D();
     bool loadFile(const std::string& fullPath);
+    bool readPixelsFromFile(const std::string& fullPath, std::vector<uint8_t>* pixels, int* width,
+                            int* height) const;
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    // Mutable: discarded pixels are read again on demand, which changes nothing a caller sees.
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool discarded_ = false;
     std::string path_;
     bool fromFile_ = false;
     uint64_t id_ = 0;
