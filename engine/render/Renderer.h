@@ -12,6 +12,11 @@ namespace engine {
 
 class Texture2D;
 
+/// The backends that draw pictures (the null renderer aside): SDL's renderer (a window's, or its
+/// software renderer offscreen) and OpenGL ES 2.0 (a phone's GL surface, a window's GL context,
+/// or an EGL offscreen context).
+enum class RendererBackend { Sdl, Gles2 };
+
 /// How a triangle's colour combines with what is already drawn.
 enum class BlendMode {
     Alpha,     ///< straight alpha: src * a + dst * (1 - a)

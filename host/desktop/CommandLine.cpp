@@ -162,6 +162,16 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
                 return false;
             }
             o.games = static_cast<int>(n);
+        } else if (arg == "--renderer") {
+            if (!takeValue(&v)) return false;
+            if (v == "sdl") {
+                o.renderer = engine::RendererBackend::Sdl;
+            } else if (v == "gles2") {
+                o.renderer = engine::RendererBackend::Gles2;
+            } else {
+                *error = "--renderer wants sdl or gles2, not '" + v + "'";
+                return false;
+            }
         } else if (arg == "--size") {
             if (!takeValue(&v)) return false;
             if (!parseSize(v, &o.width, &o.height)) {
@@ -194,7 +204,7 @@ const char* usageText() {
            "              [--seed N] [--start-time EPOCH_SECONDS] [--state NAME]\n"
            "              [--script FILE] [--autoplay [--games N]] [--seconds S | --frames N]\n"
            "              [--screenshot FILE] [--dump FILE] [--size WxH]\n"
-           "              [--agree | --no-agree] [--demo]\n"
+           "              [--agree | --no-agree] [--demo] [--renderer sdl|gles2]\n"
            "See docs/scenarios.md for what each option does and for the scenario steps.\n";
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/Renderer.h"
+
 namespace desktop {
 
 /// The desktop host's command line (documented in docs/scenarios.md; scripts and tools outside
@@ -30,6 +32,8 @@ struct HostOptions {
     bool demo = false;       ///< --demo: the engine's demonstration screen instead of the game
     /// --agree / --no-agree: whether the terms-of-use view's box counts as ticked (default no)
     bool agree = false;
+    /// --renderer sdl|gles2: what draws the frames (default sdl)
+    engine::RendererBackend renderer = engine::RendererBackend::Sdl;
 };
 
 /// Reads the arguments into `out`. Returns false with `*error` set for an unknown option, a

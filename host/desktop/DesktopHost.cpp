@@ -166,6 +166,7 @@ bool DesktopHost::openLoop(bool pictures) {
         config.startTime = startTime;
         config.seed = seed;
         config.offscreen = pictures;
+        config.renderer = options_.renderer;
         if (!headless->loop().open(config)) {
             fail("cannot set up the headless renderer (see the log)");
             return false;
@@ -176,6 +177,7 @@ bool DesktopHost::openLoop(bool pictures) {
         engine::WindowConfig config;
         config.frameWidth = options_.width;
         config.frameHeight = options_.height;
+        config.renderer = options_.renderer;
         if (!window->loop().open(config)) {
             fail("cannot open a window (is there a display?); --headless runs without one");
             return false;

@@ -5,7 +5,7 @@
 namespace desktop {
 
 namespace {
-bool save(engine::SdlRenderer* renderer, const std::string& path, std::string* error) {
+bool save(engine::Renderer* renderer, const std::string& path, std::string* error) {
     if (!renderer) {
         *error = "no pictures are drawn in this run";
         return false;
@@ -22,12 +22,21 @@ bool HeadlessFrameLoop::isQuit() const {
     return engine::Director::getInstance()->isEnded();
 }
 
+const char* HeadlessFrameLoop::rendererKind() const {
+    if (loop_.getGles2Renderer()) return "gles2 offscreen";
+    return loop_.hasPictures() ? "offscreen" : "null";
+}
+
+const char* WindowFrameLoop::rendererKind() const {
+    return loop_.getGles2Renderer() ? "gles2 window" : "window";
+}
+
 bool HeadlessFrameLoop::saveScreenshot(const std::string& path, std::string* error) {
     return save(loop_.drawPicture(), path, error);
 }
 
 bool WindowFrameLoop::saveScreenshot(const std::string& path, std::string* error) {
-    return save(loop_.getRenderer(), path, error);
+    return save(loop_.getFrameRenderer(), path, error);
 }
 
 }  // namespace desktop

@@ -4,7 +4,6 @@
 
 #include "engine/platform/headless/HeadlessMainLoop.h"
 #include "engine/platform/sdl/SdlMainLoop.h"
-#include "engine/render/SdlRenderer.h"
 
 namespace desktop {
 
@@ -21,7 +20,8 @@ public:
     virtual void enterForeground() = 0;
     /// Writes the last frame as a PNG. Returns false with `*error` set when it cannot.
     virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;
-    /// "window", "offscreen" or "null": what frames are drawn into.
+    /// "window", "offscreen", "null", "gles2 window" or "gles2 offscreen": what frames are drawn
+    /// into.
     virtual const char* rendererKind() const = 0;
 };
 
@@ -34,7 +34,7 @@ public:
     void enterBackground() override { loop_.enterBackground(); }
     void enterForeground() override { loop_.enterForeground(); }
     bool saveScreenshot(const std::string& path, std::string* error) override;
-    const char* rendererKind() const override { return loop_.hasPictures() ? "offscreen" : "null"; }
+    const char* rendererKind() const override;
 
 private:
     engine::HeadlessMainLoop loop_;
@@ -49,7 +49,7 @@ public:
     void enterBackground() override { loop_.enterBackground(); }
     void enterForeground() override { loop_.enterForeground(); }
     bool saveScreenshot(const std::string& path, std::string* error) override;
-    const char* rendererKind() const override { return "window"; }
+    const char* rendererKind() const override;
 
 private:
     engine::SdlMainLoop loop_;

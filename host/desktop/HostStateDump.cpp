@@ -14,6 +14,8 @@
 #include "engine/base/Ref.h"
 #include "engine/base/StateDump.h"
 #include "engine/core/Director.h"
+#include "engine/render/Gles2Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -64,6 +66,26 @@ Json::Value audio() {
     return out;
 }
 
+// What drew the last frame, and how many draw calls and textures it took.
+Json::Value render() {
+    Json::Value out(Json::objectValue);
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    if (!renderer) return out;
+    auto* gles = dynamic_cast<engine::Gles2Renderer*>(renderer);
+    out["backend"] = gles                                            ? "gles2"
+                     : dynamic_cast<engine::SdlRenderer*>(renderer)  ? "sdl"
+                     : dynamic_cast<engine::NullRenderer*>(renderer) ? "null"
+                                                                     : "other";
+    out["drawCalls"] = static_cast<Json::UInt64>(renderer->getDrawCallsLastFrame());
+    out["triangles"] = static_cast<Json::UInt64>(renderer->getTrianglesLastFrame());
+    out["textures"] = static_cast<Json::UInt64>(renderer->getTexturesLastFrame());
+    if (gles) {
+        out["glDrawCalls"] = static_cast<Json::UInt64>(gles->getGlDrawCallsLastFrame());
+        out["uploadedTextures"] = static_cast<Json::UInt64>(gles->getUploadedTextureCount());
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string HostStateDump::demangle(const char* mangled) {
@@ -85,6 +107,7 @@ Json::Value HostStateDump::collect() const {
     dump["screens"] = screens();
     dump["paused"] = director->isPaused();
     dump["audio"] = audio();
+    dump["render"] = render();
     // Engine objects alive now: flat from game to game when a game leaves nothing behind.
     dump["engine"]["liveObjects"] = static_cast<Json::UInt64>(engine::Ref::liveCount());
     Json::Value log(Json::arrayValue);

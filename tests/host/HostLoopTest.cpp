@@ -259,7 +259,7 @@ TEST(HeadlessLoop, VirtualClockPicturesOnDemandAndEnd) {
     director->runWithScene(scene);
     EXPECT_EQ(loop->run(90), 90u);
     EXPECT_DOUBLE_EQ(engine::Clock::nowSeconds(), 1767225600 + 1.5);
-    engine::SdlRenderer* picture = loop->drawPicture();
+    engine::Renderer* picture = loop->drawPicture();
     ASSERT_NE(picture, nullptr);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;

@@ -28,12 +28,12 @@ bool parse(std::vector<const char*> args, desktop::HostOptions* out, std::string
 TEST(HostCommandLine, ReadsEveryOption) {
     desktop::HostOptions o;
     std::string error;
-    ASSERT_TRUE(
-        parse({"--headless", "--data-dir", "/tmp/d", "--assets=/a",  "--server", "http://x",
-               "--offline",  "--seed",     "42",     "--start-time", "-5",       "--state",
-               "PlayState",  "--script",   "s.json", "--seconds",    "1.5",      "--screenshot",
-               "p.png",      "--dump",     "d.json", "--size",       "200x300"},
-              &o, &error))
+    ASSERT_TRUE(parse({"--headless", "--data-dir", "/tmp/d",       "--assets=/a", "--server",
+                       "http://x",   "--offline",  "--seed",       "42",          "--start-time",
+                       "-5",         "--state",    "PlayState",    "--script",    "s.json",
+                       "--seconds",  "1.5",        "--screenshot", "p.png",       "--dump",
+                       "d.json",     "--size",     "200x300",      "--renderer",  "gles2"},
+                      &o, &error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -50,6 +50,7 @@ TEST(HostCommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.dump, "d.json");
     EXPECT_EQ(o.width, 200);
     EXPECT_EQ(o.height, 300);
+    EXPECT_EQ(o.renderer, engine::RendererBackend::Gles2);
 }
 
 TEST(HostCommandLine, DefaultsToAWindowOfTheDefaultSize) {
@@ -60,6 +61,7 @@ TEST(HostCommandLine, DefaultsToAWindowOfTheDefaultSize) {
     EXPECT_EQ(o.width, 528);
     EXPECT_EQ(o.height, 792);
     EXPECT_FALSE(o.seed || o.startTime || o.seconds || o.frames);
+    EXPECT_EQ(o.renderer, engine::RendererBackend::Sdl);
 }
 
 TEST(HostCommandLine, RefusesBadInput) {
@@ -82,6 +84,7 @@ TEST(HostCommandLine, RefusesBadInput) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--seconds", "1", "--frames", "2"}, "exclude each other"},
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--renderer", "vulkan"}, "--renderer wants sdl or gles2, not 'vulkan'"},
     };
     for (const Case& c : cases) {
         desktop::HostOptions o;

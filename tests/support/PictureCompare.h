@@ -23,4 +23,11 @@ struct PictureDifference {
 PictureDifference comparePictures(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
                                   int tolerance);
 
+/// As `comparePictures`, but a pixel of `a` also matches a pixel of `b` one pixel away (its 3 x 3
+/// neighbourhood): two rasterisers that put an edge half a pixel apart then agree, while a
+/// missing, misplaced or wrongly coloured picture still differs. Both must be `width` x `height`.
+PictureDifference comparePicturesNearby(const std::vector<uint8_t>& a,
+                                        const std::vector<uint8_t>& b, int width, int height,
+                                        int tolerance);
+
 }  // namespace testing_support

@@ -9,10 +9,14 @@
 #include "engine/core/Director.h"
 #include "engine/host/HostKeyboard.h"
 #include "engine/input/TextInput.h"
+#include "engine/platform/egl/EglOffscreenContext.h"
+#include "engine/render/Gles2Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+HeadlessMainLoop::HeadlessMainLoop() = default;
 
 HeadlessMainLoop::~HeadlessMainLoop() {
     // The director may outlive this loop; it must not keep pointers to what goes now.
@@ -21,6 +25,9 @@ HeadlessMainLoop::~HeadlessMainLoop() {
         if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
     }
     if (TextInput::getBackend() == HostKeyboard::getInstance()) TextInput::setBackend(nullptr);
+    // The GL objects go while their context is still current.
+    if (context_) context_->makeCurrent();
+    renderer_.reset();
 }
 
 bool HeadlessMainLoop::open(const HeadlessConfig& config) {
@@ -30,11 +37,15 @@ bool HeadlessMainLoop::open(const HeadlessConfig& config) {
                        static_cast<float>(config.frameHeight));
     view_.setDesignResolutionSize(config.designWidth, config.designHeight,
                                   ResolutionPolicy::ExactFit);
-    if (config.offscreen) {
-        picture_ = SdlRenderer::createOffscreen(config.frameWidth, config.frameHeight);
-        if (!picture_) return false;
+    if (config.renderer == RendererBackend::Gles2) {
+        if (!openGles2(config)) return false;
+    } else {
+        if (config.offscreen) {
+            picture_ = SdlRenderer::createOffscreen(config.frameWidth, config.frameHeight);
+            if (!picture_) return false;
+        }
+        renderer_ = std::make_unique<NullRenderer>(view_.getFrameSize());
     }
-    renderer_ = std::make_unique<NullRenderer>(view_.getFrameSize());
     Director* director = Director::getInstance();
     director->setOpenGLView(&view_);
     director->setRenderer(renderer_.get());
@@ -43,6 +54,30 @@ bool HeadlessMainLoop::open(const HeadlessConfig& config) {
     // scenarios type into the focused box directly.
     TextInput::setBackend(HostKeyboard::getInstance());
     return true;
+}
+
+bool HeadlessMainLoop::openGles2(const HeadlessConfig& config) {
+    std::string why;
+    context_ = EglOffscreenContext::create(config.frameWidth, config.frameHeight, &why);
+    if (!context_) {
+        log("HeadlessMainLoop: no OpenGL ES context for --renderer gles2: %s", why.c_str());
+        return false;
+    }
+    Gles2Config gl;
+    gl.frameWidth = config.frameWidth;
+    gl.frameHeight = config.frameHeight;
+    // Sampled as the software renderer samples, so that headless pictures of both backends match.
+    gl.smoothTextures = false;
+    std::unique_ptr<Gles2Renderer> renderer = Gles2Renderer::create(gl);
+    if (!renderer) return false;
+    gles_ = renderer.get();
+    renderer_ = std::move(renderer);
+    return true;
+}
+
+std::string HeadlessMainLoop::describeContext() const {
+    if (!gles_) return std::string();
+    return context_->describe() + ", " + gles_->describeContext();
 }
 
 bool HeadlessMainLoop::runFrame() {
@@ -61,14 +96,15 @@ uint64_t HeadlessMainLoop::run(uint64_t frames) {
     return ran;
 }
 
-SdlRenderer* HeadlessMainLoop::drawPicture() {
-    if (!picture_) return nullptr;
+Renderer* HeadlessMainLoop::drawPicture() {
+    Renderer* picture = gles_ ? static_cast<Renderer*>(gles_) : picture_.get();
+    if (!picture) return nullptr;
     Director* director = Director::getInstance();
-    picture_->setViewTransform(view_.designToPixelsTransform());
-    picture_->beginFrame(director->getClearColor());
-    if (Scene* scene = director->getRunningScene()) scene->visit(picture_.get(), DrawState());
-    picture_->endFrame();
-    return picture_.get();
+    picture->setViewTransform(view_.designToPixelsTransform());
+    picture->beginFrame(director->getClearColor());
+    if (Scene* scene = director->getRunningScene()) scene->visit(picture, DrawState());
+    picture->endFrame();
+    return picture;
 }
 
 void HeadlessMainLoop::enterBackground() {

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/TextInput.h"
 #include "engine/platform/sdl/SdlTextInput.h"
+#include "engine/render/Gles2Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/resources/TextureCache.h"
 
@@ -25,13 +26,20 @@ constexpr const char* kComeToForeground = "event_come_to_foreground";
 constexpr int kBackgroundWaitMs = 100;
 }  // namespace
 
+SdlMainLoop::SdlMainLoop() = default;
+
 SdlMainLoop::~SdlMainLoop() {
     if (Director* d = Director::existingInstance()) {
         if (d->getOpenGLView() == &view_) d->setOpenGLView(nullptr);
-        if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
+        if (d->getRenderer() == getFrameRenderer()) d->setRenderer(nullptr);
     }
     keyboard_.reset();  // stops SDL's text input and uninstalls itself
     renderer_.reset();
+    if (glContext_) {
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
+        gles_.reset();  // its GL objects go while the context is current
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+    }
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -42,8 +50,20 @@ bool SdlMainLoop::open(const WindowConfig& config) {
         return false;
     }
     videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (config.renderer == RendererBackend::Gles2) {
+        // An OpenGL ES 2.0 context with an RGBA8 double-buffered surface, as a phone's.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        flags |= SDL_WINDOW_OPENGL;
+    }
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.frameWidth, config.frameHeight, SDL_WINDOW_SHOWN);
+                               config.frameWidth, config.frameHeight, flags);
     if (!window_) {
         log("SdlMainLoop: cannot open a %d x %d window: %s", config.frameWidth, config.frameHeight,
             SDL_GetError());
@@ -53,17 +73,52 @@ bool SdlMainLoop::open(const WindowConfig& config) {
                        static_cast<float>(config.frameHeight));
     view_.setDesignResolutionSize(config.designWidth, config.designHeight,
                                   ResolutionPolicy::ExactFit);
-    renderer_ = SdlRenderer::createForWindow(window_, view_.getFrameSize());
-    if (!renderer_) return false;
+    if (config.renderer == RendererBackend::Gles2) {
+        if (!openGles2(config)) return false;
+    } else {
+        renderer_ = SdlRenderer::createForWindow(window_, view_.getFrameSize());
+        if (!renderer_) return false;
+    }
     // SDL starts with text input on; it is on only while an edit box has the focus.
     SDL_StopTextInput();
     keyboard_ = std::make_unique<SdlTextInput>();
     TextInput::setBackend(keyboard_.get());
     Director* director = Director::getInstance();
     director->setOpenGLView(&view_);
-    director->setRenderer(renderer_.get());
+    director->setRenderer(getFrameRenderer());
     AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
     return true;
+}
+
+bool SdlMainLoop::openGles2(const WindowConfig& config) {
+    SDL_GLContext context = SDL_GL_CreateContext(window_);
+    if (!context) {
+        log("SdlMainLoop: no OpenGL ES 2.0 context for the window: %s", SDL_GetError());
+        return false;
+    }
+    glContext_ = context;
+    if (SDL_GL_MakeCurrent(window_, context) != 0) {
+        log("SdlMainLoop: cannot make the window's GL context current: %s", SDL_GetError());
+        return false;
+    }
+    // The loop paces frames itself; waiting for the display as well would halve the rate.
+    SDL_GL_SetSwapInterval(0);
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    Gles2Config gl;
+    gl.frameWidth = config.frameWidth;
+    gl.frameHeight = config.frameHeight;
+    gl.surfaceWidth = drawableWidth;
+    gl.surfaceHeight = drawableHeight;
+    SDL_Window* window = window_;
+    gl.present = [window] { SDL_GL_SwapWindow(window); };
+    gles_ = Gles2Renderer::create(gl);
+    return gles_ != nullptr;
+}
+
+Renderer* SdlMainLoop::getFrameRenderer() const {
+    if (gles_) return gles_.get();
+    return renderer_.get();
 }
 
 bool SdlMainLoop::isQuit() const {
@@ -210,6 +265,7 @@ void SdlMainLoop::handleKey(const SDL_Event& event) {
 }
 
 void SdlMainLoop::resetRenderDevice() {
+    if (!renderer_) return;  // SDL reports this for its own renderers only
     log("SdlMainLoop: the render device was reset; reloading every texture");
     renderer_->resetDeviceObjects();
     TextureCache::getInstance()->reloadAllTextures();

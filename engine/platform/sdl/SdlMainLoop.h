@@ -6,12 +6,14 @@
 
 #include "engine/core/View.h"
 #include "engine/platform/sdl/SdlTextInput.h"
+#include "engine/render/Renderer.h"
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace engine {
 
+class Gles2Renderer;
 class SdlRenderer;
 
 /// How the window is set up.
@@ -21,6 +23,9 @@ struct WindowConfig {
     int frameHeight = 792;         ///< frame (and window) size in pixels
     float designWidth = 704;       ///< design resolution in points (exact fit)
     float designHeight = 1056;     ///< design resolution in points (exact fit)
+    /// Sdl: the window's SDL renderer. Gles2: an OpenGL ES 2.0 context of the window's (through
+    /// SDL), drawn into by the GLES2 backend as on a phone.
+    RendererBackend renderer = RendererBackend::Sdl;
 };
 
 /// The main loop of a desktop window. Each iteration turns SDL events into engine input, runs one
@@ -40,7 +45,7 @@ struct WindowConfig {
 /// It owns the window, the view and the renderer and attaches them to the director.
 class SdlMainLoop {
 public:
-    SdlMainLoop() = default;
+    SdlMainLoop();
     ~SdlMainLoop();
     SdlMainLoop(const SdlMainLoop&) = delete;
     SdlMainLoop& operator=(const SdlMainLoop&) = delete;
@@ -64,10 +69,15 @@ public:
     bool isInBackground() const { return background_; }
 
     View* getView() { return &view_; }
-    /// The window's renderer (owned).
+    /// The window's SDL renderer (owned), or null when the window draws with GLES2.
     SdlRenderer* getRenderer() const { return renderer_.get(); }
+    /// The window's GLES2 renderer (owned), or null when it draws with SDL's renderer.
+    Gles2Renderer* getGles2Renderer() const { return gles_.get(); }
+    /// Whichever of the two draws the window's frames.
+    Renderer* getFrameRenderer() const;
 
 private:
+    bool openGles2(const WindowConfig& config);
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
@@ -79,6 +89,8 @@ private:
     SDL_Window* window_ = nullptr;  // owned
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlTextInput> keyboard_;
+    void* glContext_ = nullptr;  // owned SDL_GLContext, with the GLES2 backend
+    std::unique_ptr<Gles2Renderer> gles_;
     bool videoStarted_ = false;
     bool quit_ = false;
     bool background_ = false;
