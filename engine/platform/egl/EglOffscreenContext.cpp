@@ -150,6 +150,10 @@ bool EglOffscreenContext::isCurrent() const {
     return context_ && eglGetCurrentContext() == static_cast<EGLContext>(context_);
 }
 
+bool EglOffscreenContext::hasCurrentContext() {
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
+
 bool EglOffscreenContext::readSurface(std::vector<unsigned char>* rgba) const {
     rgba->clear();
     if (!isCurrent()) {

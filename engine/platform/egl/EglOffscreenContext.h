@@ -27,6 +27,9 @@ public:
     bool makeCurrent();
     /// True when this context is the calling thread's current one.
     bool isCurrent() const;
+    /// True when any EGL context (this class's or the host's, as a phone's GL surface view makes)
+    /// is current on the calling thread.
+    static bool hasCurrentContext();
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

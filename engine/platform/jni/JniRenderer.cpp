@@ -17,7 +17,9 @@
 #include "engine/core/View.h"
 #include "engine/host/HostKeyboard.h"
 #include "engine/input/TextInput.h"
+#include "engine/platform/egl/EglOffscreenContext.h"
 #include "engine/platform/jni/JniApplication.h"
+#include "engine/render/Gles2Renderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/TextureCache.h"
 
@@ -28,12 +30,14 @@ constexpr jint kBackKeyCode = 4;
 // Posted after the graphics context came back and every texture was reloaded.
 constexpr const char* kComeToForeground = "event_come_to_foreground";
 
-// What the entry points share. The JVM host has no GL backend here: frames are drawn into the
-// null renderer, which still runs the whole frame (scene visit, batching).
+// What the entry points share. Frames are drawn with GLES2 into the host's context (a phone's GL
+// surface, or the desktop JVM host's EGL pbuffer); a host with no context current gets the null
+// renderer, which still runs the whole frame (scene visit, batching).
 struct RendererState {
     bool started = false;
     std::unique_ptr<engine::View> view;
-    std::unique_ptr<engine::NullRenderer> renderer;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::Gles2Renderer* gles = nullptr;  // renderer, when it draws with GLES2
     std::unique_ptr<engine::Application> application;
     std::function<void()> contextLostHandler;
 };
@@ -46,7 +50,26 @@ RendererState& state() {
 }
 
 void attachRenderer(RendererState& s, int width, int height) {
-    s.renderer = std::make_unique<engine::NullRenderer>(engine::Size(width, height));
+    // The objects of a previous context went with it: nothing of them may be deleted now.
+    if (s.gles) s.gles->contextLost();
+    s.gles = nullptr;
+    s.renderer.reset();
+    if (engine::EglOffscreenContext::hasCurrentContext()) {
+        engine::Gles2Config config;
+        config.frameWidth = width;
+        config.frameHeight = height;
+        // The host's surface is the frame's size; the host swaps its buffers after the frame.
+        config.surfaceWidth = width;
+        config.surfaceHeight = height;
+        std::unique_ptr<engine::Gles2Renderer> gles = engine::Gles2Renderer::create(config);
+        s.gles = gles.get();
+        s.renderer = std::move(gles);
+    } else {
+        engine::log(
+            "JNI: no OpenGL ES context is current; frames are drawn into the null renderer");
+    }
+    if (!s.renderer)
+        s.renderer = std::make_unique<engine::NullRenderer>(engine::Size(width, height));
     engine::Director::getInstance()->setRenderer(s.renderer.get());
 }
 

@@ -1,11 +1,14 @@
 // The JVM test's own application delegate, linked into the test's libtovaro.so. It runs a scene
 // that records touches, the back key and frames, calls the host's static methods through the
 // bridge, shows an edit box whose keyboard is the host's, and keeps what it saw as text lines,
-// which the Java side fetches with JvmHostTest.nativeObservations() and checks.
+// which the Java side fetches with JvmHostTest.nativeObservations() and checks. The scene also
+// draws a known picture (a colour background and a four-colour sprite from a file), which the
+// Java side reads back from the GL surface when it gave the library one.
 #include <jni.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,8 +23,12 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/jni/JniApplication.h"
 #include "engine/platform/jni/JniSupport.h"
+#include "engine/render/Gles2Renderer.h"
+#include "engine/render/PngCapture.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/EditBox.h"
 
 using engine::HostBridge;
@@ -32,6 +39,12 @@ namespace {
 // back: Chinese text and a character outside the basic plane, in UTF-8.
 const std::string kExpectedVersion = "版本 1.0 中文 🐼";
 const std::string kNativeText = "来自引擎：你好，世界 🎮";
+
+// The picture (JvmHostTest checks it): this background, and a 16 x 16 texture of four colours
+// (red, green on top; blue, white below) shown 200 x 200 points large at the design's centre.
+const engine::Color4B kBackground(30, 60, 90, 255);
+constexpr int kSpriteTexels = 16;
+constexpr float kSpritePoints = 200;
 
 std::mutex gMutex;
 std::vector<std::string> gObservations;
@@ -169,6 +182,40 @@ void probeHostMethods() {
     worker.join();
 }
 
+// The four-colour texture as a PNG file, so that it comes from the texture cache (which reloads
+// it after a lost context) as the game's pictures do.
+std::string writeSpriteFile() {
+    std::vector<uint8_t> px(kSpriteTexels * kSpriteTexels * 4);
+    for (int y = 0; y < kSpriteTexels; ++y) {
+        for (int x = 0; x < kSpriteTexels; ++x) {
+            bool right = x >= kSpriteTexels / 2, below = y >= kSpriteTexels / 2;
+            uint8_t r = !below ? (right ? 0 : 255) : (right ? 255 : 0);
+            uint8_t g = !below ? (right ? 255 : 0) : (right ? 255 : 0);
+            uint8_t b = !below ? 0 : 255;
+            uint8_t* p = &px[(static_cast<size_t>(y) * kSpriteTexels + x) * 4];
+            p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+        }
+    }
+    // In the host's data directory, which the test makes for this run.
+    std::string dir = std::filesystem::temp_directory_path().string();
+    HostBridge::callStaticString("GetInternalPrivateGameDataDirectory", &dir);
+    std::string path = dir + "/probe-sprite.png";
+    return engine::savePngRgba(path, kSpriteTexels, kSpriteTexels, px) ? path : std::string();
+}
+
+engine::Scene* probeScene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(kBackground));
+    std::string file = writeSpriteFile();
+    if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(file)) {
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setScale(kSpritePoints / kSpriteTexels);
+        sprite->setPosition(704 / 2, 1056 / 2);
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
 class JvmTestApplication : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
@@ -178,6 +225,8 @@ public:
         std::snprintf(frame, sizeof frame, "launched frame=%.0fx%.0f", view->getFrameSize().width,
                       view->getFrameSize().height);
         observe(frame);
+        bool gles = dynamic_cast<engine::Gles2Renderer*>(director->getRenderer()) != nullptr;
+        observe(std::string("renderer=") + (gles ? "gles2" : "null"));
         view->setDesignResolutionSize(704, 1056, engine::ResolutionPolicy::ExactFit);
         director->setAnimationInterval(1.0 / 60);
         engine::jni::setContextLostHandler([] { observe("context lost handler"); });
@@ -185,7 +234,7 @@ public:
             this, "event_come_to_foreground",
             [](engine::Ref*) { observe("notification event_come_to_foreground"); });
         probeHostMethods();
-        engine::Scene* scene = engine::Scene::create();
+        engine::Scene* scene = probeScene();
         scene->addChild(ProbeLayer::create());
         scene->addChild(gNameBox.create());
         director->runWithScene(scene);

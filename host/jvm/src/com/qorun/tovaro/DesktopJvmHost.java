@@ -3,6 +3,8 @@ package com.qorun.tovaro;
 /**
  * A desktop JVM host without a window: loads libtovaro.so, starts it on a frame of the given size,
  * makes the game's start call and runs frames at 60 per second, delivering push ids as they come.
+ * With {@code -Dtovaro.gl=pbuffer} the library draws every frame with OpenGL ES 2.0 into an EGL
+ * pbuffer (see {@link GlContext}); otherwise into its null renderer.
  *
  * <pre>
  * java -Djava.library.path=build/lib -cp classes com.qorun.tovaro.DesktopJvmHost \
@@ -38,6 +40,9 @@ public final class DesktopJvmHost {
             }
         }
         TovaroRenderer.loadLibrary();
+        if (GlContext.createIfAsked(width, height)) {
+            System.out.println("tovaro: drawing with OpenGL ES into " + GlContext.describe());
+        }
         TovaroRenderer.nativeInit(width, height);
         Tovaro.initGame();
         long next = System.nanoTime();

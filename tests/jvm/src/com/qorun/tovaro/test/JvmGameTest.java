@@ -1,5 +1,6 @@
 package com.qorun.tovaro.test;
 
+import com.qorun.tovaro.GlContext;
 import com.qorun.tovaro.Tovaro;
 import com.qorun.tovaro.TovaroRenderer;
 import java.nio.charset.StandardCharsets;
@@ -14,10 +15,14 @@ import java.util.List;
  * first init runs the game's application delegate, initGame loads the save file, saveGameData
  * writes "gameData.dat" into the directory this host answers to
  * "GetInternalPrivateGameDataDirectory", the push entry points take an id, and going to the
- * background saves the records beside it. Exits with status 1 on any failure.
+ * background saves the records beside it. With {@code -Dtovaro.gl=pbuffer} the library draws
+ * with OpenGL ES 2.0 into an EGL pbuffer, and the back key's exit confirmation must show on it.
+ * Exits with status 1 on any failure.
  */
 public final class JvmGameTest {
     private static final List<String> failures = new ArrayList<>();
+    private static final int WIDTH = 352;
+    private static final int HEIGHT = 528;
 
     private JvmGameTest() {}
 
@@ -27,7 +32,8 @@ public final class JvmGameTest {
         Tovaro.setNetworkConnected(false);
 
         TovaroRenderer.loadLibrary();
-        TovaroRenderer.nativeInit(352, 528);
+        boolean gl = GlContext.createIfAsked(WIDTH, HEIGHT);
+        TovaroRenderer.nativeInit(WIDTH, HEIGHT);
         render(2);
         Tovaro.initGame();
         render(2);
@@ -63,14 +69,51 @@ public final class JvmGameTest {
         check(calls.contains("GetInternalPrivateGameDataDirectory()"),
                 "the library asked for the data directory");
 
+        if (gl) checkExitBoxIsDrawn();
+
         if (failures.isEmpty()) {
             System.out.println("jvm game test: all checks passed (" + calls.size() + " host calls)");
+            System.out.println(gl ? "jvm game test: drew with OpenGL ES 2.0 in " + GlContext.describe()
+                                  : "jvm game test: GL NOT TESTED: " + (GlContext.isAsked()
+                                          ? "no OpenGL ES context: " + GlContext.describe()
+                                          : "run with -D" + GlContext.PROPERTY + "="
+                                                  + GlContext.PBUFFER));
             System.exit(0);
         }
         System.out.println("host calls:");
         for (String call : calls) System.out.println("  " + call);
         for (String failure : failures) System.out.println("FAILED: " + failure);
         System.exit(1);
+    }
+
+    /**
+     * The game's first screen is empty (black); the back key opens the exit confirmation
+     * "你确定要退出吗？" over it, whose text must then be on the surface: light pixels on the line
+     * across the middle of the frame, where the black screen had none.
+     */
+    private static void checkExitBoxIsDrawn() {
+        int before = textPixels(GlContext.readSurface());
+        check(TovaroRenderer.nativeKeyDown(TovaroRenderer.KEYCODE_BACK), "the back key is taken");
+        render(3);
+        int after = textPixels(GlContext.readSurface());
+        check(before == 0, "the first screen draws nothing on the middle line: " + before);
+        check(after > 40, "the exit confirmation's text is on the surface: " + after + " pixels");
+    }
+
+    /** Pixels brighter than the black screen on the frame's middle rows. */
+    private static int textPixels(byte[] rgba) {
+        if (rgba == null || rgba.length != WIDTH * HEIGHT * 4) {
+            failures.add("the surface could be read back");
+            return 0;
+        }
+        int count = 0;
+        for (int y = HEIGHT / 2 - 30; y < HEIGHT / 2 + 10; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                int i = (y * WIDTH + x) * 4;
+                if ((rgba[i] & 0xff) + (rgba[i + 1] & 0xff) + (rgba[i + 2] & 0xff) > 150) ++count;
+            }
+        }
+        return count;
     }
 
     private static void render(int frames) {

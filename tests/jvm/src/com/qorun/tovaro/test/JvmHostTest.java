@@ -1,5 +1,6 @@
 package com.qorun.tovaro.test;
 
+import com.qorun.tovaro.GlContext;
 import com.qorun.tovaro.Keyboard;
 import com.qorun.tovaro.Tovaro;
 import com.qorun.tovaro.TovaroRenderer;
@@ -14,8 +15,10 @@ import java.util.List;
  * a host would (init, frames, touches, the back key, background and foreground, a lost graphics
  * context, an edit box's keyboard) and checks that calls crossed both ways: the host's static
  * methods saw the library's calls with their arguments intact, and the library saw the host's
- * answers, its "not found" for what the host lacks, the input and the keyboard's text. Exits with
- * status 1 on any failure.
+ * answers, its "not found" for what the host lacks, the input and the keyboard's text. With
+ * {@code -Dtovaro.gl=pbuffer} the library draws with OpenGL ES 2.0 into an EGL pbuffer: the picture
+ * read back from it must be the delegate's scene, before and after the context is lost and made
+ * again. Exits with status 1 on any failure.
  */
 public final class JvmHostTest {
     // Must match the native side's expectations (JvmTestApplication.cpp).
@@ -23,6 +26,15 @@ public final class JvmHostTest {
     private static final String NATIVE_TEXT = "来自引擎：你好，世界 🎮";
 
     private static final List<String> failures = new ArrayList<>();
+
+    // The frame, and the delegate's picture on it (JvmTestApplication.cpp): a background colour
+    // and a four-colour sprite at the centre, 100 x 100 pixels here, red and green on top.
+    private static final int WIDTH = 352;
+    private static final int HEIGHT = 528;
+    private static final int[] BACKGROUND = {30, 60, 90};
+    private static final int[][] SPRITE_PROBES = {
+        {151, 239, 255, 0, 0}, {201, 239, 0, 255, 0}, {151, 289, 0, 0, 255}, {201, 289, 255, 255, 255},
+    };
 
     private JvmHostTest() {}
 
@@ -40,9 +52,11 @@ public final class JvmHostTest {
         });
 
         TovaroRenderer.loadLibrary();
+        boolean gl = GlContext.createIfAsked(WIDTH, HEIGHT);
         // A frame of half the design size: touches must come out in design points.
-        TovaroRenderer.nativeInit(352, 528);
+        TovaroRenderer.nativeInit(WIDTH, HEIGHT);
         render(3);
+        if (gl) checkPicture("the first frames");
         TovaroRenderer.nativeTouchesBegin(1, 100f, 200f);
         render(1);
         TovaroRenderer.nativeTouchesMove(new int[] {1}, new float[] {110f}, new float[] {190f});
@@ -59,8 +73,14 @@ public final class JvmHostTest {
         render(3);  // paused: no updates run
         TovaroRenderer.nativeOnResume();
         render(2);
-        TovaroRenderer.nativeInit(352, 528);  // the graphics context came back
+        if (gl) {
+            // As a phone loses its context in the background: every GL object goes with it.
+            GlContext.destroy();
+            check(GlContext.create(WIDTH, HEIGHT), "a new context: " + GlContext.describe());
+        }
+        TovaroRenderer.nativeInit(WIDTH, HEIGHT);  // the graphics context came back
         render(1);
+        if (gl) checkPicture("the first frame in the new context");
         keyboardRoundTrip();
 
         List<String> seen = Arrays.asList(nativeObservations());
@@ -80,6 +100,7 @@ public final class JvmHostTest {
         // Host to library: answers, defaults for what is missing, input and lifecycle, in order.
         expectInOrder(seen,
                 "launched frame=352x528",
+                "renderer=" + (gl ? "gles2" : "null"),
                 "GetVersionInfo found=yes value=" + VERSION,
                 "GetVersionInfo intact=yes",
                 "KakaoLinkHadler found=yes",
@@ -120,6 +141,13 @@ public final class JvmHostTest {
         if (failures.isEmpty()) {
             System.out.println("jvm host test: all checks passed (" + seen.size()
                     + " observations, " + calls.size() + " host calls)");
+            if (gl) {
+                System.out.println("jvm host test: drew with OpenGL ES 2.0 in " + GlContext.describe());
+            } else {
+                System.out.println("jvm host test: GL NOT TESTED: " + (GlContext.isAsked()
+                        ? "no OpenGL ES context: " + GlContext.describe()
+                        : "run with -D" + GlContext.PROPERTY + "=" + GlContext.PBUFFER));
+            }
             System.exit(0);
         }
         System.out.println("observations:");
@@ -140,6 +168,32 @@ public final class JvmHostTest {
         check(Keyboard.maxLength() == 12, "the keyboard knows the limit: " + Keyboard.maxLength());
         Keyboard.commit("玩家🐼一二三四五六七八九十", true);  // 13 characters
         render(1);
+    }
+
+    /** The surface shows the delegate's picture: its background and the sprite's four colours. */
+    private static void checkPicture(String when) {
+        byte[] rgba = GlContext.readSurface();
+        if (rgba == null || rgba.length != WIDTH * HEIGHT * 4) {
+            failures.add(when + ": the surface could be read back");
+            return;
+        }
+        checkPixel(rgba, 5, 5, BACKGROUND, when + ", the background");
+        checkPixel(rgba, WIDTH - 5, HEIGHT - 5, BACKGROUND, when + ", the background");
+        for (int[] p : SPRITE_PROBES) {
+            checkPixel(rgba, p[0], p[1], new int[] {p[2], p[3], p[4]}, when + ", the sprite");
+        }
+    }
+
+    private static void checkPixel(byte[] rgba, int x, int y, int[] want, String what) {
+        int i = (y * WIDTH + x) * 4;
+        int[] got = {rgba[i] & 0xff, rgba[i + 1] & 0xff, rgba[i + 2] & 0xff};
+        for (int c = 0; c < 3; ++c) {
+            if (Math.abs(got[c] - want[c]) > 2) {
+                failures.add(what + " at (" + x + ", " + y + "): got " + Arrays.toString(got)
+                        + ", want " + Arrays.toString(want));
+                return;
+            }
+        }
     }
 
     private static void render(int frames) {
