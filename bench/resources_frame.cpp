@@ -62,7 +62,8 @@ public:
         Texture2D* sheet = blank(512, 512);
         SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(sheet, kSprites);
         for (int i = 0; i < kSprites; ++i) {
-            Sprite* s = Sprite::createWithTexture(sheet, Rect(float(i % 8) * 64, float(i / 8) * 64, 60, 60));
+            Sprite* s = Sprite::createWithTexture(
+                sheet, Rect(float(i % 8) * 64, float(i / 8) * 64, 60, 60));
             s->setPosition(float(i % 8) * 80 + 40, float(i / 8) * 80 + 200);
             s->setRotation(float(i));
             batch->addChild(s);
@@ -95,10 +96,13 @@ public:
     void draw(int frame, bool changeLabels) {
         if (changeLabels) {
             const std::string text = std::to_string(1000000 + frame);
-            for (LabelBMFont* l : bitmap_) l->setString(text);
-            for (LabelTTF* l : ttf_) l->setString(text);
+            for (LabelBMFont* l : bitmap_)
+                l->setString(text);
+            for (LabelTTF* l : ttf_)
+                l->setString(text);
         }
-        for (ProgressTimer* g : gauges_) g->setPercentage(float(frame % 100));
+        for (ProgressTimer* g : gauges_)
+            g->setPercentage(float(frame % 100));
         renderer_.beginFrame(Color4B(0, 0, 0, 255));
         root_->visit(&renderer_, DrawState());
         renderer_.endFrame();
@@ -117,7 +121,8 @@ private:
 void BM_PlayFrame_StillLabels(benchmark::State& state) {
     Frame frame;
     int n = 0;
-    for (auto _ : state) frame.draw(n++, false);
+    for (auto _ : state)
+        frame.draw(n++, false);
     state.counters["triangles"] = double(frame.triangles());
 }
 BENCHMARK(BM_PlayFrame_StillLabels);

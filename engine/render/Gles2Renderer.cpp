@@ -247,6 +247,10 @@ void Gles2Renderer::deleteDeviceObjects() {
     contextLost();
 }
 
+void Gles2Renderer::finish() {
+    if (ready_) glFinish();
+}
+
 void Gles2Renderer::contextLost() {
     uploads_.clear();
     program_ = vertexBuffer_ = indexBuffer_ = frameTexture_ = framebuffer_ = white_ = 0;

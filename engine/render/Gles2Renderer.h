@@ -68,6 +68,9 @@ public:
     /// (logged) when GL cannot read it or the device objects are gone.
     bool readPixels(std::vector<uint8_t>* rgba, int* width, int* height) override;
 
+    /// Waits until GL has carried out everything asked of it so far (a benchmark's clock; a host
+    /// never needs it: reading a frame back waits by itself).
+    void finish();
     /// The context the renderer's objects lived in is gone: forgets every GL object without
     /// calling GL. Whatever context is current at the next frame gets new ones.
     void contextLost();

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -15,13 +14,6 @@
 namespace engine {
 
 namespace {
-
-// Contexts alive per display: EGL hands out one display per platform and process, so terminating
-// it while another context uses it would pull that context away too.
-std::map<EGLDisplay, int>& displayUsers() {
-    static std::map<EGLDisplay, int> users;
-    return users;
-}
 
 std::string eglErrorText() {
     char text[32];
@@ -79,9 +71,10 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::create(int width, int 
     if (!eglInitialize(display, &major, &minor))
         return fail("cannot initialise the EGL " + platform + " (" + eglErrorText() +
                     "); is Mesa's libegl-mesa0 installed?");
+    // The display stays initialised for the rest of the process: EGL hands out one display per
+    // platform, so terminating it would pull every other context of the process away too, and
+    // terminating Mesa's unloads its driver, which leaves its allocations behind.
     c->display_ = display;
-    ++displayUsers()[display];
-    c->terminateDisplay_ = true;
     const char* vendor = eglQueryString(display, EGL_VENDOR);
     c->description_ = "EGL " + std::to_string(major) + "." + std::to_string(minor) + " " +
                       (vendor ? vendor : "(unknown vendor)") + " (" + platform + ")";
@@ -128,12 +121,6 @@ EglOffscreenContext::~EglOffscreenContext() {
     if (isCurrent()) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
     if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
-    if (terminateDisplay_ && --displayUsers()[display] == 0) {
-        displayUsers().erase(display);
-        eglTerminate(display);
-        // Frees what EGL keeps for this thread (its current-context record).
-        eglReleaseThread();
-    }
 }
 
 bool EglOffscreenContext::makeCurrent() {

@@ -18,7 +18,8 @@ public:
     /// when EGL cannot, logged and with the reason in `*whyNot` when given.
     static std::unique_ptr<EglOffscreenContext> create(int width, int height,
                                                        std::string* whyNot = nullptr);
-    /// Releases the context from this thread (when it is current) and destroys it.
+    /// Releases the context from this thread (when it is current) and destroys it and its
+    /// pbuffer. The EGL display stays initialised for the process (other contexts may use it).
     ~EglOffscreenContext();
     EglOffscreenContext(const EglOffscreenContext&) = delete;
     EglOffscreenContext& operator=(const EglOffscreenContext&) = delete;
@@ -46,7 +47,6 @@ private:
     void* display_ = nullptr;  // EGLDisplay
     void* context_ = nullptr;  // EGLContext
     void* surface_ = nullptr;  // EGLSurface
-    bool terminateDisplay_ = false;
     int width_ = 0, height_ = 0;
     std::string description_;
 };
