@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <utility>
 
 namespace platform_test {
 
@@ -82,10 +84,12 @@ public:
     }
 };
 
-// A socket as cpp-httplib's stream, keeping a copy of every byte read.
+// A socket as cpp-httplib's stream, keeping a copy of every byte read. The request has been
+// read whole when the answer starts: `answering` is called then, before its first byte goes.
 class PlatformServer::RecordingStream : public httplib::Stream {
 public:
-    RecordingStream(int fd, std::string* record) : fd_(fd), record_(record) {}
+    RecordingStream(int fd, std::string* record, std::function<void()> answering)
+        : fd_(fd), record_(record), answering_(std::move(answering)) {}
     bool is_readable() const override {
         pollfd p{fd_, POLLIN, 0};
         return ::poll(&p, 1, kReadTimeoutMs) > 0;
@@ -101,6 +105,10 @@ public:
         return n;
     }
     ssize_t write(const char* ptr, size_t size) override {
+        if (answering_) {
+            answering_();
+            answering_ = nullptr;
+        }
         return ::send(fd_, ptr, size, MSG_NOSIGNAL);
     }
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -114,6 +122,7 @@ public:
 private:
     int fd_;
     std::string* record_;
+    std::function<void()> answering_;
 };
 
 PlatformServer::PlatformServer() : router_(std::make_unique<Router>()), routes_(*router_) {
@@ -152,12 +161,14 @@ std::string PlatformServer::BaseUrl() const {
 
 std::vector<SeenRequest> PlatformServer::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return requests_;
+    std::vector<SeenRequest> seen;
+    for (const Slot& slot : requests_)
+        if (slot.done && !slot.request.raw.empty()) seen.push_back(slot.request);
+    return seen;
 }
 
 std::size_t PlatformServer::RequestCount() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return requests_.size();
+    return Requests().size();
 }
 
 bool PlatformServer::Hold() {
@@ -189,19 +200,34 @@ void PlatformServer::Accept() {
             return;
         }
         sockets_.push_back(fd);
-        connections_.emplace_back([this, fd] { Serve(fd); });
+        size_t slot = requests_.size();
+        requests_.emplace_back();
+        connections_.emplace_back([this, fd, slot] { Serve(fd, slot); });
     }
 }
 
-void PlatformServer::Serve(int fd) {
+void PlatformServer::Serve(int fd, size_t slot) {
     std::string raw;
-    RecordingStream stream(fd, &raw);
-    router_->ServeOne(stream);  // recorded once answered (a held answer counts in HeldCount())
-    SeenRequest seen;
-    seen.raw = raw;
-    Parse(&seen);
+    // Recorded before the answer goes, so that a client that has its answer finds its request
+    // here (a held answer counts in HeldCount() until then).
+    auto record = [this, &raw, slot] {
+        SeenRequest seen;
+        seen.raw = raw;
+        Parse(&seen);
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_[slot].request = std::move(seen);
+        requests_[slot].done = true;
+    };
+    RecordingStream stream(fd, &raw, record);
+    router_->ServeOne(stream);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!seen.raw.empty()) requests_.push_back(std::move(seen));
+    if (!requests_[slot].done) {  // nothing was answered: the client went first
+        SeenRequest seen;
+        seen.raw = raw;
+        Parse(&seen);
+        requests_[slot].request = std::move(seen);
+        requests_[slot].done = true;
+    }
     for (size_t i = 0; i < sockets_.size(); ++i) {
         if (sockets_[i] == fd) {
             sockets_.erase(sockets_.begin() + static_cast<long>(i));

@@ -42,7 +42,8 @@ public:
     /// The routes; add handlers before requests arrive.
     httplib::Server& Routes() { return routes_; }
 
-    /// The requests received so far, oldest first.
+    /// The requests answered so far, in the order their connections came (the client sends one
+    /// at a time, so that is the order sent).
     std::vector<SeenRequest> Requests() const;
     std::size_t RequestCount() const;
 
@@ -68,12 +69,16 @@ private:
     bool releasedAll_ = false;
     bool stopping_ = false;
     std::atomic<int> held_{0};
-    std::vector<SeenRequest> requests_;
+    struct Slot {
+        bool done = false;
+        SeenRequest request;
+    };
+    std::vector<Slot> requests_;  // one per connection, in the order accepted
     std::vector<std::thread> connections_;
     std::vector<int> sockets_;
 
     void Accept();
-    void Serve(int socket);
+    void Serve(int socket, size_t slot);
 };
 
 /// `text` with its %XX escapes decoded.
