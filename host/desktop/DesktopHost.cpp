@@ -250,8 +250,7 @@ bool DesktopHost::runRequestedFrames() {
             loop_->runFrame();
         if (!autoplay_->isFinished())
             say("autoplay: " + std::to_string(autoplay_->gamesPlayed()) + " of " +
-                std::to_string(autoplay_->gamesWanted()) +
-                " games ended within the time limit");
+                std::to_string(autoplay_->gamesWanted()) + " games ended within the time limit");
         return true;
     }
     if (!limited && !options_.script.empty()) return true;
