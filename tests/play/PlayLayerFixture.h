@@ -35,7 +35,6 @@ public:
     static int& ComboTotal(PlayLayer* play) { return play->comboTotal_; }
     static int& FullFeedCount(PlayLayer* play) { return play->fullFeedCount_; }
     static int& CoinCount(PlayLayer* play) { return play->coinCount_; }
-    static bool& IsBestScore(PlayLayer* play) { return play->isBestScore_; }
     static bool IsUpdatePlayScheduled(PlayLayer* play) { return play->isUpdatePlayScheduled_; }
     // Merges.
     static int MergeCount(PlayLayer* play) { return play->mergeCount_; }

@@ -630,7 +630,3 @@ void PlayLayer::HideBuffGauges() {
         if (gauge != nullptr) gauge->setVisible(false);
     if (buffFrame_ != nullptr) buffFrame_->setVisible(false);
 }
-
-Gauge* PlayLayer::GetSatietyGauge(enemyDirection side) const {
-    return (side == ENEMY_LEFT || side == ENEMY_RIGHT) ? satietyGauges_[side] : nullptr;
-}

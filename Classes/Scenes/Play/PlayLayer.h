@@ -66,6 +66,11 @@ class ResultLayer;
 /// play update works through. Removing a block also takes it out of every pending list and
 /// pending merge, so no entry outlives its block.
 ///
+/// The rules that hold no node live in plain classes the screen owns and tests use without a
+/// scene: the game clock (`GameClock`), the pending lists and the merge search (`PendingLists`,
+/// `MergePlanner`) and the item flags (`ItemFlags`). The screen's methods of those parts are thin
+/// entry points into them. Each banner below names the file that holds its part.
+///
 /// Units: positions in design points (704 x 1056), physics in metres at `kPointsPerMetre`, time
 /// in milliseconds (the game clock, `GameClock`: ticks of `Utility::GetTickCount()`; the labels
 /// show hundredths), scores as 64-bit signed integers. The physics advances a fixed
@@ -122,17 +127,17 @@ public:
     /// The tower's full size (blocks) and the room every pending list reserves.
     static constexpr int kTowerSize = 14;
 
-    // ---- creation and binding -----------------------------------------------------------------
+    // ---- creation and binding (PlayLayer.cpp) ------------------------------------------------
 
     /// A new scene holding a new play screen (autoreleased).
     static engine::Scene* scene();
     /// A new play screen (autoreleased).
     static PlayLayer* create();
-    ~PlayLayer() override;
+    ~PlayLayer() override;  // PlayLayerPause.cpp
     bool init() override;
 
     void onEnter() override;
-    void onExit() override;
+    void onExit() override;  // PlayLayerPause.cpp
 
     bool onAssignMemberVariable(engine::Ref* target, const char* memberName,
                                 engine::Node* node) override;
@@ -145,28 +150,7 @@ public:
     /// Loads "ccb/Scenes/Play.ccbi" (z-order 0) and "ccb/Scenes/HUD.ccbi" (z-order 30).
     void AddLayout();
 
-    // ---- physics and the tower ----------------------------------------------------------------
-
-    /// Creates the world, links the listener and builds the floor and the two walls.
-    void InitPhysics();
-    /// Copies every dynamic body's position (x 32) and angle to its block.
-    void RenderFullStep();
-    /// One fixed physics step, the forces cleared, then the picture sync.
-    void StepPhysics();
-    BlockTower* GetBlockTower() const { return blockTower_.get(); }
-    BlockGenerator* GetBlockGenerator() const { return blockGenerator_.get(); }
-    b2World* GetWorld() const { return world_.get(); }
-    b2Body* GetGroundBody() const { return groundBody_; }
-    b2Body* GetLeftWallBody() const { return leftWallBody_; }
-    b2Body* GetRightWallBody() const { return rightWallBody_; }
-    /// Starts the tower alignment (an action callback; `node` is not used).
-    void RebuildBlocks(engine::Node* node);
-    /// One step of the alignment: one block per frame.
-    void BlockAlign(float dt);
-    /// True while the alignment runs.
-    bool IsAligning() const { return isAligning_; }
-
-    // ---- game flow ----------------------------------------------------------------------------
+    // ---- game flow, timer and score (PlayLayer.cpp) -------------------------------------------
 
     void StartPlay();
     void PushGameReady();
@@ -176,7 +160,8 @@ public:
     void PopGameGo();
     /// The per-frame play update (`dt` seconds).
     void UpdatePlay(float dt);
-    /// The game timer, once per play update while playing.
+    /// The game timer, once per play update while playing: it samples the game clock (`dt` is
+    /// not used: the clock follows the tick count).
     void OnTimer(float dt);
     /// Shows the time left (`msLeft`, ms) or, once it has run out, offers more time for gems or
     /// ends the game.
@@ -191,33 +176,10 @@ public:
     void PausePlay();
     /// Part of the time-out sequence; the tower stays as it is.
     void CollapseTower() {}
-
-    // ---- pause, result, restart, teardown -----------------------------------------------------
-
-    void PushPause();
-    void PopPause(GameState* state);
-    void PushResult();
-    void PopResult(GameState* state, bool openLeaderboard);
-    void PauseGame();
-    void ResultPauseGame();
-    void ResumeGame(const std::string& choice);
-    void AddDarkLayer(int zOrder, int tag);
-    void RestartGame();
-    /// Tears the game down: blocks (silently), pending lists, animals, background; saves.
-    void RemovePlay();
-    /// The pause pop-up while it is up (a child), else null.
-    PauseLayer* GetPauseLayer() const { return pauseLayer_; }
-    /// The result pop-up while it is up (a child), else null.
-    ResultLayer* GetResultLayer() const { return resultLayer_; }
-    bool IsPauseShown() const { return isPauseShown_; }
-    bool IsResultShown() const { return isResultShown_; }
-    /// The leaderboard is to open over the main menu (the new-record pop-up's second button).
-    bool IsOpenLeaderboard() const { return openLeaderboard_; }
-    /// The open pop-ups, bottom first, each with its class, its menu switch and its labels'
-    /// texts by member name (the state dump).
-    Json::Value DumpPopups() const;
-
-    // ---- accessors ----------------------------------------------------------------------------
+    /// The gem offer's answer (tag 5); other boxes go to the base class.
+    void OnMsgBoxCallback(MsgBox* box, int button) override;
+    /// The statistics entry point: forwards event `what` with this game's figures.
+    void SetInformation(int what);
 
     int GetPlayState() const { return playState_; }
     long long GetGameScore() const { return gameScore_; }
@@ -226,44 +188,46 @@ public:
     /// Coins won in this game.
     long long GetCoin() const { return coinCount_; }
     bool IsBestScore() const { return isBestScore_; }
-    /// The game clock's pause tick (`GameClock::GetPauseTick`).
+    int GetScoreMultiplier() const { return scoreMultiplier_; }
+    int GetComboCount() const { return comboCount_; }
+    bool IsTimeOver() const { return isTimeOver_; }
+    bool IsGemOfferUsed() const { return gemOfferUsed_; }
+    engine::LabelTTF* GetHighScoreLabel() const { return highScoreLabel_.get(); }
+    engine::Sprite* GetCountDownNumber() const { return countNumber_; }
+
+    // ---- the game clock (GameClock.h) ---------------------------------------------------------
+
+    /// The game clock: time limit, time played, combo window, buff, excluded time.
+    GameClock& GetGameClock() { return clock_; }
+    const GameClock& GetGameClock() const { return clock_; }
+    /// The game clock's pause tick (`GameClock::GetPauseTick`): the application's background
+    /// handling notes the tick it went away at.
     unsigned GetPauseTickCount() const { return clock_.GetPauseTick(); }
     void SetPauseTickCount(unsigned tick) { clock_.SetPauseTick(tick); }
     /// Moves the timer's start on by `ms` (time that must not count as game time).
     void AddStartTickCount(unsigned ms) { clock_.ExcludeMs(ms); }
-    /// The game clock: time limit, time played, combo window, buff, excluded time.
-    GameClock& GetGameClock() { return clock_; }
-    const GameClock& GetGameClock() const { return clock_; }
-    int GetScoreMultiplier() const { return scoreMultiplier_; }
-    int GetComboCount() const { return comboCount_; }
-    int GetChangeCount() const { return changeCount_; }
-    bool IsTimeOver() const { return isTimeOver_; }
-    bool IsGemOfferUsed() const { return gemOfferUsed_; }
-    Block* GetDraggedBlock() const { return draggedBlock_; }
-    b2MouseJoint* GetMouseJoint() const { return mouseJoint_; }
-    EnemyAnimationCache* GetEnemyAnimationCache() const { return enemyCache_; }
-    Gauge* GetSatietyGauge(enemyDirection side) const;
-    engine::LabelBMFont* GetTimeLabel() const { return timeLabel_.get(); }
-    engine::LabelBMFont* GetScoreLabel() const { return scoreLabel_.get(); }
-    engine::LabelTTF* GetHighScoreLabel() const { return highScoreLabel_.get(); }
-    engine::Sprite* GetCountDownNumber() const { return countNumber_; }
-    engine::Sprite* GetCountDownBackground() const { return countBackground_; }
-    bool IsCountDownShowing() const { return isCountDownShowing_; }
-    /// The pending work on blocks: merges, removals, destructions, insertions, block requests.
-    PendingLists& GetPendingLists() { return pending_; }
-    const PendingLists& GetPendingLists() const { return pending_; }
-    /// The merge search (made when the screen enters the stage), or null before.
-    MergePlanner* GetMergePlanner() const { return planner_.get(); }
-    bool IsGenerating() const { return isGenerating_; }
-    /// Adds `points` to the running score.
-    void AddGameScore(long long points) { gameScore_ += points; }
 
-    /// The statistics entry point: forwards event `what` with this game's figures.
-    void SetInformation(int what);
-    /// The gem offer's answer (tag 5); other boxes go to the base class.
-    void OnMsgBoxCallback(MsgBox* box, int button) override;
+    // ---- physics and the tower (PlayLayerPhysics.cpp) -----------------------------------------
 
-    // ---- touch, throwing and feeding ----------------------------------------------------------
+    /// Creates the world, links the listener and builds the floor and the two walls.
+    void InitPhysics();
+    /// Copies every dynamic body's position (x 32) and angle to its block.
+    void RenderFullStep();
+    /// One fixed physics step (`kPhysicsStep`), the forces cleared, then the picture sync.
+    void StepPhysics();
+    /// Starts the tower alignment (an action callback; `node` is not used).
+    void RebuildBlocks(engine::Node* node);
+    /// One step of the alignment: one block per frame.
+    void BlockAlign(float dt);
+    /// Creates the body of `block` at `point` (design points) by the block-body recipe.
+    b2Body* CreateBlockBody(Block* block, engine::Vec2 point, bool firstFill);
+    BlockTower* GetBlockTower() const { return blockTower_.get(); }
+    BlockGenerator* GetBlockGenerator() const { return blockGenerator_.get(); }
+    b2World* GetWorld() const { return world_.get(); }
+    /// True while the alignment runs.
+    bool IsAligning() const { return isAligning_; }
+
+    // ---- touch, throwing and feeding (PlayLayerTouch.cpp) -------------------------------------
 
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
@@ -288,12 +252,14 @@ public:
     void ApplyForceToColorBlocks(BlockColor color, float force);
     /// The combo award for combo number `combo` (`point` is not used).
     void ShowComboEffect(int combo, engine::Vec2 point);
+    Block* GetDraggedBlock() const { return draggedBlock_; }
+    b2MouseJoint* GetMouseJoint() const { return mouseJoint_; }
 
-    // ---- merges ---------------------------------------------------------------------------------
+    // ---- merges (PlayLayerMerges.cpp; the search in MergePlanner.h) ---------------------------
 
     /// The merge search, once per play update while playing.
     void UpdateAI();
-    /// Plans at most one merge of the kind `type`.
+    /// Plans at most one merge of the kind `type` and starts its blink.
     void UpdateUpgradeAI(BlockType type);
     /// The run finder: fills `blocks` and returns true when a run was found.
     bool UpdateBlock(bool unused, BlockType type, std::shared_ptr<std::vector<Block*>> blocks);
@@ -304,8 +270,13 @@ public:
     /// A filled insertion request.
     AddUpgradeBlockInfo SetAddBlockInfo(BlockType type, int code, int towerIndex,
                                         engine::Vec2 position, int zOrder);
+    /// The pending work on blocks: merges, removals, destructions, insertions, block requests.
+    PendingLists& GetPendingLists() { return pending_; }
+    const PendingLists& GetPendingLists() const { return pending_; }
+    /// The merge search (made when the screen enters the stage), or null before.
+    MergePlanner* GetMergePlanner() const { return planner_.get(); }
 
-    // ---- generation and placement -------------------------------------------------------------
+    // ---- generation and placement (PlayLayerGeneration.cpp) -----------------------------------
 
     /// Starts the per-frame generation unless it runs.
     void GenerateBlocks();
@@ -318,10 +289,8 @@ public:
     void AddNewBlockAtPosition(engine::Node* node, const BlockPlaceInfo& placement, bool insert);
     /// Creates and places the block `info` asks for (a merge result).
     void InsertNewBlock(const AddUpgradeBlockInfo& info);
-    /// Creates the body of `block` at `point` (design points) by the block-body recipe.
-    b2Body* CreateBlockBody(Block* block, engine::Vec2 point, bool firstFill);
 
-    // ---- animals ------------------------------------------------------------------------------
+    // ---- animals (PlayLayerEnemies.cpp) -------------------------------------------------------
 
     void CreateEnemies();
     /// Flashes the cut-in of `side` and replaces the animal after 0.45 s.
@@ -334,6 +303,7 @@ public:
     void DamageEnemy();
     /// Departures with satiety 100 or more in this game.
     int GetEnemyChangeCount() const { return fullFeedCount_; }
+    EnemyAnimationCache* GetEnemyAnimationCache() const { return enemyCache_; }
     bool IsHappyBoost() const { return items_.happyBoost; }
     bool IsAttackShield() const { return items_.attackShield; }
     /// The attack-shield icon's early protection (the first 15 s of the screen's first game).
@@ -341,7 +311,7 @@ public:
         return items_.earlyProtection[ItemFlags::PROTECT_ATTACK_SHIELD];
     }
 
-    // ---- effects and items --------------------------------------------------------------------
+    // ---- effects and items (PlayLayerItems.cpp; the flags in ItemFlags.h) ---------------------
 
     /// Sets the item flags from the equipped items.
     void EquipItems();
@@ -356,10 +326,9 @@ public:
     void PreloadLayoutAnimationObjects();
     /// The time-out: stops the play update at once.
     void GameOverTimeout();
-    /// The second half of the cake event.
-    void CakeBlockThrowEvent();
-    /// The cake event, after a diamond was fed.
-    void PlayLastUpgradeAnimation();
+    /// The item flags of this game and the screen's early protection.
+    ItemFlags& GetItemFlags() { return items_; }
+    const ItemFlags& GetItemFlags() const { return items_; }
     /// The effect layer above the tower (a child while a game runs), or null.
     PlayEffects* GetPlayEffects() const { return playEffects_; }
     /// The effect layer behind the tower (a child while a game runs), or null.
@@ -370,15 +339,44 @@ public:
     const std::vector<std::string>& GetQuestNoticeQueue() const { return questNoticeQueue_; }
     /// The time-out volcano (a child, hidden until the time runs out), or null.
     LayoutAnimationObject* GetVolcano() const { return volcano_; }
-    bool IsCakeRunning() const { return isCakeRunning_; }
     /// 1 to 3 for a buff of an upgrade block of that level, 4 for the cake buff, 0 before any.
     int GetBuffLevel() const { return buffLevel_; }
-    /// The item flags of this game and the screen's early protection.
-    ItemFlags& GetItemFlags() { return items_; }
-    const ItemFlags& GetItemFlags() const { return items_; }
     /// The buff gauge of multiplier index `i` (0 x4 to 4 x64), or null.
     Gauge* GetBuffGauge(int i) const { return i >= 0 && i < 5 ? buffGauges_[i] : nullptr; }
     engine::Sprite* GetBuffFrame() const { return buffFrame_; }
+
+    // ---- the cake event (PlayLayerCake.cpp) ---------------------------------------------------
+
+    /// The cake event, after a diamond was fed.
+    void PlayLastUpgradeAnimation();
+    /// The second half of the cake event.
+    void CakeBlockThrowEvent();
+    bool IsCakeRunning() const { return isCakeRunning_; }
+
+    // ---- pause, result, restart, teardown (PlayLayerPause.cpp) --------------------------------
+
+    void PushPause();
+    void PopPause(GameState* state);
+    void PushResult();
+    void PopResult(GameState* state, bool openLeaderboard);
+    void PauseGame();
+    void ResultPauseGame();
+    void ResumeGame(const std::string& choice);
+    void AddDarkLayer(int zOrder, int tag);
+    void RestartGame();
+    /// Tears the game down: blocks (silently), pending lists, animals, background; saves.
+    void RemovePlay();
+    /// The open pop-ups, bottom first, each with its class, its menu switch and its labels'
+    /// texts by member name (the state dump).
+    Json::Value DumpPopups() const;
+    /// The pause pop-up while it is up (a child), else null.
+    PauseLayer* GetPauseLayer() const { return pauseLayer_; }
+    /// The result pop-up while it is up (a child), else null.
+    ResultLayer* GetResultLayer() const { return resultLayer_; }
+    bool IsPauseShown() const { return isPauseShown_; }
+    bool IsResultShown() const { return isResultShown_; }
+    /// The leaderboard is to open over the main menu (the new-record pop-up's second button).
+    bool IsOpenLeaderboard() const { return openLeaderboard_; }
 
 protected:
     PlayLayer() = default;
@@ -386,14 +384,8 @@ protected:
 private:
     friend class PlayLayerTestAccess;
 
+    // Game flow (PlayLayer.cpp).
     void onMenuItemPauseClicked(engine::Ref* sender);
-    // Pause and result helpers.
-    void SlidePopup(engine::Node* popup, bool in, std::function<void()> then);
-    void EmptyEquippedSlots();
-    void TearDownWithoutMainMenu();
-    void RemovePausePopup();
-    void RemoveResultPopup();
-    void ResumeAfterPause();
     void ScheduleUpdatePlay();
     void UnscheduleUpdatePlay();
     void UpdateCountDown();
@@ -401,32 +393,39 @@ private:
     bool InProtectionEndWindow() const;
     /// The time label shows `ms` as minutes, seconds and hundredths.
     void ShowTimeLeft(long long ms);
+    void HideBuffGauges();
+    void ClearPendingLists();
+    engine::Vec2 WinCenter() const;
+    engine::Sprite* ShowCentredPicture(const char* frameName, int zOrder);
+    void RemovePicture(engine::Sprite** picture);
+    // Touch, throwing and feeding (PlayLayerTouch.cpp).
     void FadeDragForce();
     void ThrowTest();
     void WorkPendingLists();
-    void HideBuffGauges();
     void StartBuff(int level);
     void RemovePendingEntriesOf(Block* block);
-    // Merge helpers.
-    bool MatchesMerge(const BlockUpgradeInfo& info, Block* block) const;
-    bool GiveWayToLongerRun(BlockUpgradeInfo* info);
-    void ReleaseMerge(BlockUpgradeInfo* info);
+    // Merges (PlayLayerMerges.cpp).
     void MergeRun(BlockUpgradeInfo* info);
     void QueueMergeResults(const std::vector<Block*>& run, int level, int doubleUp,
                            long long pointsPerBlock, int index, engine::Vec2 point, int z);
     void FinishMerge(BlockUpgradeInfo* info);
     void DumpMerges(Json::Value& out) const;
-    void ClearPendingLists();
-    void RegisterDumpSection();
-    Json::Value DumpSection() const;
-    engine::Vec2 WinCenter() const;
-    engine::Sprite* ShowCentredPicture(const char* frameName, int zOrder);
-    void RemovePicture(engine::Sprite** picture);
-    // Items and effects.
+    // Effects and items (PlayLayerItems.cpp).
     void AddEffectLayers();
     void RunItemQueues();
-    void FillAndStraightenTower();
     void DumpItems(Json::Value& out) const;
+    // The cake event (PlayLayerCake.cpp).
+    void FillAndStraightenTower();
+    // Pause and result (PlayLayerPause.cpp).
+    void SlidePopup(engine::Node* popup, bool in, std::function<void()> then);
+    void EmptyEquippedSlots();
+    void TearDownWithoutMainMenu();
+    void RemovePausePopup();
+    void RemoveResultPopup();
+    void ResumeAfterPause();
+    // The state dump (PlayLayerDump.cpp).
+    void RegisterDumpSection();
+    Json::Value DumpSection() const;
 
     // Physics (the world owns the bodies; the screen owns the world).
     std::unique_ptr<b2World> world_;
