@@ -29,7 +29,7 @@ struct HostOptions {
     int width = 528;         ///< --size: frame width in pixels
     int height = 792;        ///< --size: frame height in pixels
     bool help = false;       ///< --help
-    bool demo = false;       ///< --demo: the engine's demonstration screen instead of the game
+    bool demo = false;       ///< --demo: the engine's demonstration screen (test builds only)
     /// --agree / --no-agree: whether the terms-of-use view's box counts as ticked (default no)
     bool agree = false;
     /// --renderer sdl|gles2: what draws the frames (default sdl)

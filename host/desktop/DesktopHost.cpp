@@ -18,9 +18,8 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "host/desktop/Autoplay.h"
-#include "host/desktop/DemoApp.h"
 #include "host/desktop/FrameLoop.h"
-#include "host/desktop/GameRegistry.h"
+#include "host/desktop/GameHost.h"
 #include "host/desktop/HostMethods.h"
 #include "host/desktop/HostStateDump.h"
 #include "host/desktop/Scenario.h"
@@ -57,7 +56,8 @@ private:
 };
 }  // namespace
 
-DesktopHost::DesktopHost(const HostOptions& options) : options_(options) {}
+DesktopHost::DesktopHost(const HostOptions& options, ApplicationFactory demo)
+    : options_(options), demo_(std::move(demo)) {}
 
 DesktopHost::~DesktopHost() {
     shutdown();
@@ -87,12 +87,13 @@ std::string DesktopHost::defaultDataDir(const HostOptions& options) {
     return dir;
 }
 
-const GameHooks* DesktopHost::game() const {
-    return options_.demo ? nullptr : GameRegistry::game();
-}
-
 int DesktopHost::run() {
-    const GameHooks* game = this->game();
+    if (options_.demo && !demo_) {
+        fail(
+            "--demo: the engine's demonstration screen is not in this build (the test build "
+            "tests/host/tovaro-demo has it)");
+        return kExitFailed;
+    }
     if (options_.autoplay && options_.demo) {
         fail("--autoplay plays the game; --demo runs the demonstration without it");
         return kExitFailed;
@@ -101,10 +102,7 @@ int DesktopHost::run() {
         fail("--state " + options_.state + ": --demo runs the demonstration without the game");
         return kExitFailed;
     }
-    if (!options_.state.empty() && (!game || !game->enterState)) {
-        fail("--state " + options_.state + ": the game is not built into this host yet");
-        return kExitFailed;
-    }
+    if (runsGame()) GameHost::registerEvents();
     Scenario scenario;
     std::string error;
     if (!options_.script.empty() && !scenario.load(options_.script, &error)) {
@@ -144,8 +142,7 @@ bool DesktopHost::setUpFiles() {
         engine::FileUtils::getInstance()->setAssetRoot(options_.assetsDir);
     }
     addHostMethods(hostTable_, options_, dataDir_);
-    const GameHooks* game = this->game();
-    if (game && game->addHostMethods) game->addHostMethods(hostTable_, options_);
+    if (runsGame()) GameHost::instance().addHostMethods(hostTable_, options_);
     engine::HostBridge::setBackend(&hostTable_);
     return true;
 }
@@ -186,9 +183,9 @@ bool DesktopHost::openLoop(bool pictures) {
         engine::Random::seed(seed);
         loop_ = std::move(window);
     }
-    const GameHooks* game = this->game();
-    if (game && game->beforeFrame)
-        loop_ = std::make_unique<GameFrameLoop>(std::move(loop_), game->beforeFrame);
+    if (runsGame())
+        loop_ = std::make_unique<GameFrameLoop>(std::move(loop_),
+                                                [] { GameHost::instance().beforeFrame(); });
     start_ = engine::Clock::now();
     dump_ = std::make_unique<HostStateDump>(start_);
     char line[200];
@@ -202,21 +199,19 @@ bool DesktopHost::openLoop(bool pictures) {
 }
 
 bool DesktopHost::launch() {
-    const GameHooks* game = this->game();
-    if (game && game->createApplication) app_ = game->createApplication();
-    if (!app_) app_ = std::make_unique<DemoApp>();
-    if (!app_->run()) {
+    app_ = runsGame() ? GameHost::createApplication() : demo_();
+    if (!app_ || !app_->run()) {
         fail("the application refused to launch (see the log)");
         return false;
     }
-    if (game && game->startGame) game->startGame();
+    if (runsGame()) GameHost::startGame();
     return true;
 }
 
 bool DesktopHost::enterState() {
     if (options_.state.empty()) return true;
     std::string error;
-    if (!game()->enterState(options_.state, &error)) {
+    if (!GameHost::enterState(options_.state, &error)) {
         fail("--state " + options_.state + ": " + error);
         return false;
     }

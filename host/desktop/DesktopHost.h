@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,14 +16,17 @@ namespace desktop {
 
 class Autoplay;
 class FrameLoop;
-struct GameHooks;
 class HostStateDump;
 class Scenario;
 
 /// The desktop host application: it stands in for the phone's host. It sets up the files, the
 /// host methods and a main loop (a window, or headless), launches the game's application
-/// delegate (the demo while no game is built in, or with --demo), then runs the scenario, the
-/// frames asked for, and writes the final screenshot and dump.
+/// delegate (`GameHost`), then runs the scenario, the frames asked for, and writes the final
+/// screenshot and dump.
+///
+/// A test build may hand it a demonstration to run in place of the game with `--demo` (the
+/// engine's demonstration screen, tests/host/demo); the shipped `tovaro` has none and refuses
+/// `--demo`.
 class DesktopHost {
 public:
     /// Exit codes of the process.
@@ -30,7 +34,12 @@ public:
     static constexpr int kExitFailed = 1;  ///< a scenario step failed, or the run could not go on
     static constexpr int kExitUsage = 2;   ///< the command line was wrong
 
-    explicit DesktopHost(const HostOptions& options);
+    /// Makes an application delegate the host runs in place of the game.
+    using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
+
+    /// A host of the game; with `demo`, `--demo` runs what it makes instead (without the game's
+    /// host methods, start call, states or bot).
+    explicit DesktopHost(const HostOptions& options, ApplicationFactory demo = {});
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -43,8 +52,8 @@ public:
     static std::string defaultDataDir(const HostOptions& options);
 
 private:
-    /// The game's hooks, or null when the game is not built in or --demo runs without it.
-    const GameHooks* game() const;
+    /// True unless --demo runs the demonstration in place of the game.
+    bool runsGame() const { return !options_.demo; }
     bool setUpFiles();
     bool openLoop(bool pictures);
     bool launch();
@@ -57,6 +66,7 @@ private:
     void say(const std::string& message) const;
 
     HostOptions options_;
+    ApplicationFactory demo_;
     std::string dataDir_;
     engine::NativeHostTable hostTable_;
     std::unique_ptr<Autoplay> autoplay_;  // --autoplay: the bot, acting before each frame

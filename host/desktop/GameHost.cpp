@@ -32,7 +32,36 @@ uint64_t seedFor(const HostOptions& options) {
     return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-bool enterState(const std::string& name, std::string* error) {
+bool pushEvent(const Json::Value& event, std::string* error) {
+    const Json::Value& id = event.isMember("id") ? event["id"] : event[kPushEvent];
+    if (!id.isString()) {
+        *error = "push wants an id string: {\"push\": ID}";
+        return false;
+    }
+    return GameHost::instance().deliverPush(id.asString(), error);
+}
+
+}  // namespace
+
+GameHost& GameHost::instance() {
+    static GameHost* host = new GameHost;  // lives for the process: no static destruction order
+    return *host;
+}
+
+std::unique_ptr<engine::Application> GameHost::createApplication() {
+    return std::make_unique<AppDelegate>();
+}
+
+void GameHost::registerEvents() {
+    HostEvents::registerHandler(kPushEvent, pushEvent);
+}
+
+void GameHost::startGame() {
+    NativeEntryPoints::InitGame();
+    engine::StateDump::setSection(kDumpSection, [] { return GameHost::instance().dumpSection(); });
+}
+
+bool GameHost::enterState(const std::string& name, std::string* error) {
     GameState* state = GameStates::Find(name);
     if (state == nullptr) {
         *error = "no game state is called '" + name + "' (give a class name such as PlayState)";
@@ -43,43 +72,6 @@ bool enterState(const std::string& name, std::string* error) {
     GameManager::Instance()->Load();
     GameManager::Instance()->ChangeState(state);
     return true;
-}
-
-bool pushEvent(const Json::Value& event, std::string* error) {
-    const Json::Value& id = event.isMember("id") ? event["id"] : event[kPushEvent];
-    if (!id.isString()) {
-        *error = "push wants an id string: {\"push\": ID}";
-        return false;
-    }
-    return GameHost::instance().deliverPush(id.asString(), error);
-}
-
-void startGame() {
-    NativeEntryPoints::InitGame();
-    engine::StateDump::setSection(kDumpSection, [] { return GameHost::instance().dumpSection(); });
-}
-
-[[maybe_unused]] const bool kRegistered =
-    (GameRegistry::registerGame(GameHost::hooks()),
-     HostEvents::registerHandler(kPushEvent, pushEvent), true);
-
-}  // namespace
-
-GameHost& GameHost::instance() {
-    static GameHost* host = new GameHost;  // lives for the process: no static destruction order
-    return *host;
-}
-
-GameHooks GameHost::hooks() {
-    GameHooks hooks;
-    hooks.createApplication = [] { return std::unique_ptr<engine::Application>(new AppDelegate); };
-    hooks.enterState = enterState;
-    hooks.addHostMethods = [](engine::NativeHostTable& table, const HostOptions& options) {
-        instance().addHostMethods(table, options);
-    };
-    hooks.startGame = startGame;
-    hooks.beforeFrame = [] { instance().beforeFrame(); };
-    return hooks;
 }
 
 void GameHost::addHostMethods(engine::NativeHostTable& table, const HostOptions& options) {

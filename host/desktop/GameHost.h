@@ -2,24 +2,25 @@
 
 #include <json/value.h>
 
+#include <memory>
 #include <random>
 #include <string>
 
 #include "host/desktop/CommandLine.h"
-#include "host/desktop/GameRegistry.h"
 
 namespace engine {
+class Application;
 class NativeHostTable;
-}
+}  // namespace engine
 
 namespace desktop {
 
 /// The game in the desktop host: its application delegate, its start call and the `--state`
 /// change by name, and the host methods the game calls beyond the host's own: the device user
 /// record, push registration (answered a moment later through the game's two push entry points),
-/// the busy indicator, the terms-of-use view, the share link and the no-op hints. It registers
-/// itself with `GameRegistry` and adds the scenario event `{"host": {"push": ID}}`, and, once
-/// the game has started, the state dump section `host`:
+/// the busy indicator, the terms-of-use view, the share link and the no-op hints. With the host
+/// methods it adds the scenario event `{"host": {"push": ID}}`, and, once the game has started,
+/// the state dump section `host`:
 ///   busy               the busy indicator is shown
 ///   agreementView      the terms-of-use view is shown
 ///   pushPending        a push registration waits for its answer
@@ -33,10 +34,19 @@ public:
 
     /// The one instance, made on first use.
     static GameHost& instance();
-    /// What the host registers for the game.
-    static GameHooks hooks();
 
-    /// Adds the game's host methods to `table`, which already answers the data directory.
+    /// The game's application delegate; the host owns it and calls `run()` on it.
+    static std::unique_ptr<engine::Application> createApplication();
+    /// Registers the game's scenario events ("push") with `HostEvents`, before a scenario is read.
+    static void registerEvents();
+    /// The host's start call into the game (`initGame`), made once the application has launched.
+    static void startGame();
+    /// Enters the game state named by its class name ("PlayState"), with the shared assets
+    /// loaded first. False with `*error` set when there is no such state.
+    static bool enterState(const std::string& name, std::string* error);
+
+    /// Adds the game's host methods to `table` (after the host's own, so the game may replace
+    /// them), which already answers the data directory.
     void addHostMethods(engine::NativeHostTable& table, const HostOptions& options);
     /// Answers a push registration that is due and keeps the busy indicator on the scene.
     void beforeFrame();

@@ -32,6 +32,7 @@ protected:
         table_->setString("GetInternalPrivateGameDataDirectory", [data] { return data; });
         options.seed = 11;
         desktop::GameHost::instance().addHostMethods(*table_, options);
+        desktop::GameHost::registerEvents();  // as the host does before it reads a scenario
     }
     Json::Value User() {
         std::string text;
@@ -200,6 +201,7 @@ TEST(GameHostCommandLine, AgreeDemoAndTheirConflicts) {
 }
 
 TEST(GameHostScenario, TheShortHostStepNamesARegisteredEvent) {
+    desktop::GameHost::registerEvents();
     desktop::Scenario scenario;
     std::string error;
     Json::Value steps;

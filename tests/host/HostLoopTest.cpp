@@ -27,6 +27,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "host/demo/DemoApp.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DesktopHost.h"
 
@@ -293,7 +294,7 @@ TEST(DesktopHostRun, HeadlessDemoScreenshotShowsTheScreen) {
     options.startTime = 1767225600;
     int code = 0;
     {
-        desktop::DesktopHost host(options);
+        desktop::DesktopHost host(options, [] { return std::make_unique<desktop::DemoApp>(); });
         code = host.run();
     }
     EXPECT_EQ(code, desktop::DesktopHost::kExitOk);

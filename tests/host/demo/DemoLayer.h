@@ -13,7 +13,8 @@ class Scene;
 
 namespace desktop {
 
-/// The desktop host's demonstration screen (with --demo, or in a host built without the game):
+/// The engine's demonstration screen, which the test build of the desktop host, tovaro-demo, runs
+/// with --demo (tests/host/demo/main.cpp):
 /// sprites of a sheet in a batch node, Chinese text, a bitmap-font counter, a colour panel, a
 /// gauge, a button named "demoButton" that counts taps and clicks, and a name box named "demoName"
 /// (an edit box over a nine-slice). The back key pauses and resumes the director. Its numbers are

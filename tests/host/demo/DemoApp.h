@@ -4,7 +4,7 @@
 
 namespace desktop {
 
-/// The application delegate of the demonstration (--demo, or no game built in): it sets up the
+/// The application delegate of the demonstration (tovaro-demo --demo): it sets up the
 /// director like the game would and shows the demo screen. Going to the background pauses the
 /// sound; coming back resumes it. It adds "app" to the state dump: `backgrounds` and `foregrounds`
 /// count those calls.

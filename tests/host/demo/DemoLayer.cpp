@@ -1,4 +1,4 @@
-#include "host/desktop/DemoLayer.h"
+#include "host/demo/DemoLayer.h"
 
 #include <json/value.h>
 

@@ -1,4 +1,4 @@
-#include "host/desktop/DemoApp.h"
+#include "host/demo/DemoApp.h"
 
 #include <json/value.h>
 
@@ -7,7 +7,7 @@
 #include "engine/base/StateDump.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
-#include "host/desktop/DemoLayer.h"
+#include "host/demo/DemoLayer.h"
 
 namespace desktop {
 
