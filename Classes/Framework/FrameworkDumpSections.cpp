@@ -4,12 +4,14 @@
 
 #include "Framework/GameManager.h"
 #include "Framework/UI/MsgBox.h"
+#include "Framework/UiDump.h"
 #include "engine/base/StateDump.h"
 
 namespace {
 
 constexpr const char* kBgmSection = "bgm";
 constexpr const char* kMsgBoxesSection = "msgBoxes";
+constexpr const char* kUiSection = "ui";
 
 Json::Value BgmSection() {
     return Json::Value(GameManager::Instance()->GetCurrentBGM());
@@ -32,9 +34,11 @@ Json::Value MsgBoxesSection() {
 void FrameworkDumpSections::Register() {
     engine::StateDump::setSection(kBgmSection, BgmSection);
     engine::StateDump::setSection(kMsgBoxesSection, MsgBoxesSection);
+    engine::StateDump::setSection(kUiSection, UiDump::Section);
 }
 
 void FrameworkDumpSections::Remove() {
     engine::StateDump::removeSection(kBgmSection);
     engine::StateDump::removeSection(kMsgBoxesSection);
+    engine::StateDump::removeSection(kUiSection);
 }

@@ -10,14 +10,35 @@
 engine::Node* LayoutHelper::CreateLayout(const char* file, const char* className,
                                          engine::NodeLoader* loader, engine::Layer* owner,
                                          int zOrder) {
+    return ReadLayout(file, className, loader, owner, zOrder).root;
+}
+
+LayoutHelper::LayoutRead LayoutHelper::ReadLayout(const char* file, const char* className,
+                                                  engine::NodeLoader* loader, engine::Layer* owner,
+                                                  int zOrder) {
+    LayoutRead read;
     if (file == nullptr || owner == nullptr) {
         engine::log("LayoutHelper: a layout needs a file and an owner");
+        return read;
+    }
+    read.loaderLibrary = engine::NodeLoaderLibrary::createWithDefaults();
+    if (className != nullptr && loader != nullptr)
+        read.loaderLibrary->registerNodeLoader(className, loader);
+    engine::LayoutReader* reader = engine::LayoutReader::create(read.loaderLibrary);
+    read.root = reader->readFile(file, owner);
+    if (read.root == nullptr) return read;  // the reader logged why
+    read.animationManager = reader->getAnimationManager();
+    AddChild(owner, read.root, zOrder);
+    return read;
+}
+
+engine::Node* LayoutHelper::AddLayout(const char* file, engine::NodeLoaderLibrary* library,
+                                      engine::Layer* owner, int zOrder) {
+    if (file == nullptr || library == nullptr || owner == nullptr) {
+        engine::log("LayoutHelper: a second layout needs a file, a loader library and an owner");
         return nullptr;
     }
-    engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::createWithDefaults();
-    if (className != nullptr && loader != nullptr) library->registerNodeLoader(className, loader);
-    engine::LayoutReader* reader = engine::LayoutReader::create(library);
-    engine::Node* root = reader->readFile(file, owner);
+    engine::Node* root = engine::LayoutReader::create(library)->readFile(file, owner);
     if (root == nullptr) return nullptr;  // the reader logged why
     AddChild(owner, root, zOrder);
     return root;

@@ -4,13 +4,18 @@
 #include <initializer_list>
 
 #include "Framework/LayoutHelper.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayerLoader.h"
+#include "engine/layout/LayoutAnimationManager.h"
 #include "engine/layout/LayoutSelectorResolver.h"
+#include "engine/layout/NodeLoaderLibrary.h"
 #include "engine/scene/Scene.h"
 
 /// The screen-from-layout pattern in one place. A screen class derives from `LayoutScreen` of
 /// itself, names its loader with `LayoutScreenLoader`, and gets `create()`, `scene()`, the layout
-/// load and a table-driven selector resolver:
+/// read once, its animation manager and loader library, and a table-driven selector resolver
+/// (docs/framework.md has the whole pattern):
 ///
 ///     class PauseLayer : public GameLayer, public LayoutScreen<PauseLayer>,
 ///                        public engine::LayoutSelectorResolver,
@@ -20,7 +25,7 @@
 ///         static constexpr const char* kLayoutFile = "ccb/Scenes/Pause.ccbi";
 ///         void onEnter() override {
 ///             GameLayer::onEnter();
-///             LoadLayout(this);
+///             if (LoadLayout(this)) ShowTime();  // the first entry only
 ///         }
 ///         engine::MenuCallback onResolveMenuItemSelector(engine::Ref* target,
 ///                                                        const char* name) override {
@@ -70,10 +75,31 @@ public:
         return scene;
     }
 
-    /// Reads `Screen::kLayoutFile` into `screen` with the screen's loader registered under
-    /// `Screen::kClassName`, the screen as owner, at `zOrder` (the default keeps the default).
-    /// Returns the layout's root, or null when the file was not read.
-    static engine::Node* LoadLayout(Screen* screen, int zOrder = LayoutHelper::kDefaultZOrder);
+    /// Reads `Screen::kLayoutFile` into `screen`, once: with the screen's loader registered
+    /// under `Screen::kClassName`, the screen as owner, its root at `zOrder` (the default keeps
+    /// the default). The first call reads the layout (a file that cannot be read is logged and
+    /// leaves the screen without it) and answers true; every later call (the screen entering the
+    /// stage again) does nothing and answers false, so a screen's first-entry work goes under
+    /// `if (LoadLayout(this))`.
+    static bool LoadLayout(Screen* screen, int zOrder = LayoutHelper::kDefaultZOrder);
+    /// A second layout for the screen, read with the first one's loader library (so the screen's
+    /// own loader is there too) and the screen as owner, its root added at `zOrder`: the main
+    /// menu's bottom menu, the play screen's head-up display. Null when the file was not read, or
+    /// before the screen's own layout was read (logged).
+    static engine::Node* AddLayout(Screen* screen, const char* file,
+                                   int zOrder = LayoutHelper::kDefaultZOrder);
+
+    /// True once `LoadLayout` has run.
+    bool IsLayoutLoaded() const { return layoutLoaded_; }
+    /// The root of the screen's layout; null before it was read or when it could not be.
+    engine::Node* GetLayoutRoot() const { return layoutRoot_.get(); }
+    /// The manager of the layout's timelines (retained with the screen), or null. A screen that
+    /// wants to hear when a timeline completes becomes its delegate, and clears that when it goes.
+    engine::LayoutAnimationManager* GetLayoutAnimationManager() const {
+        return animationManager_.get();
+    }
+    /// The loaders the layout was read with (retained with the screen), or null.
+    engine::NodeLoaderLibrary* GetLayoutLoaderLibrary() const { return loaderLibrary_.get(); }
 
     /// The handler in `selectors` named `selectorName`, bound to `screen`, when `target` is the
     /// screen; none otherwise.
@@ -92,6 +118,12 @@ public:
 protected:
     LayoutScreen() = default;
     ~LayoutScreen() = default;
+
+private:
+    bool layoutLoaded_ = false;
+    engine::RefPtr<engine::Node> layoutRoot_;
+    engine::RefPtr<engine::LayoutAnimationManager> animationManager_;
+    engine::RefPtr<engine::NodeLoaderLibrary> loaderLibrary_;
 };
 
 /// The layout loader of a screen class: it makes the screen with its `create()`. Name it after the
@@ -112,7 +144,26 @@ protected:
 };
 
 template <class Screen>
-engine::Node* LayoutScreen<Screen>::LoadLayout(Screen* screen, int zOrder) {
-    return LayoutHelper::CreateLayout(Screen::kLayoutFile, Screen::kClassName,
-                                      LayoutScreenLoader<Screen>::loader(), screen, zOrder);
+bool LayoutScreen<Screen>::LoadLayout(Screen* screen, int zOrder) {
+    LayoutScreen& self = *screen;
+    if (self.layoutLoaded_) return false;
+    self.layoutLoaded_ = true;
+    LayoutHelper::LayoutRead read =
+        LayoutHelper::ReadLayout(Screen::kLayoutFile, Screen::kClassName,
+                                 LayoutScreenLoader<Screen>::loader(), screen, zOrder);
+    self.layoutRoot_ = read.root;
+    self.animationManager_ = read.animationManager;
+    self.loaderLibrary_ = read.loaderLibrary;
+    return true;
+}
+
+template <class Screen>
+engine::Node* LayoutScreen<Screen>::AddLayout(Screen* screen, const char* file, int zOrder) {
+    LayoutScreen& self = *screen;
+    if (!self.loaderLibrary_) {
+        engine::log("%s: %s is read after the screen's own layout", Screen::kClassName,
+                    file != nullptr ? file : "a layout");
+        return nullptr;
+    }
+    return LayoutHelper::AddLayout(file, self.loaderLibrary_.get(), screen, zOrder);
 }

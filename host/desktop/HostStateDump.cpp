@@ -1,6 +1,5 @@
 #include "host/desktop/HostStateDump.h"
 
-#include <cxxabi.h>
 #include <json/writer.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/base/StateDump.h"
+#include "engine/base/TypeName.h"
 #include "engine/core/Director.h"
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/SdlRenderer.h"
@@ -89,10 +89,7 @@ Json::Value render() {
 }  // namespace
 
 std::string HostStateDump::demangle(const char* mangled) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+    return engine::demangle(mangled);
 }
 
 Json::Value HostStateDump::collect() const {

@@ -2,6 +2,7 @@
 #include "Framework/LayoutHelper.h"
 #include "Framework/LayoutScreen.h"
 #include "engine/layout/LayerLoader.h"
+#include "engine/layout/LayoutAnimationDelegate.h"
 #include "engine/layout/LayoutAnimationManager.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutMemberBinding.h"
@@ -13,11 +14,13 @@
 namespace framework_test {
 namespace {
 
-// A screen that follows the screen-from-layout pattern: it binds "panel" and "onOk".
+// A screen that follows the screen-from-layout pattern: it binds "panel" and "onOk", and hears
+// when its layout's timelines complete.
 class OwnerLayer : public engine::Layer,
                    public LayoutScreen<OwnerLayer>,
                    public engine::LayoutMemberAssigner,
-                   public engine::LayoutSelectorResolver {
+                   public engine::LayoutSelectorResolver,
+                   public engine::LayoutAnimationDelegate {
 public:
     static constexpr const char* kClassName = "OwnerLayer";
     static constexpr const char* kLayoutFile = "ccb/Scenes/Owner.ccbi";
@@ -32,8 +35,10 @@ public:
                                                    const char* selectorName) override {
         return ResolveSelector(this, target, selectorName, {{"onOk", &OwnerLayer::OnOk}});
     }
+    void completedAnimationSequenceNamed(const char* name) override { completed.push_back(name); }
     engine::RefPtr<engine::Node> panel;
     int oks = 0;
+    std::vector<std::string> completed;
 
 private:
     friend class LayoutScreen<OwnerLayer>;
@@ -46,9 +51,21 @@ constexpr const char* kScreenLayout = R"({
   "root": {"class": "Layer", "children": [
     {"class": "Node", "memberName": "panel", "tag": 1},
     {"class": "Node", "memberName": "panel", "tag": 2},
+    {"class": "Node", "id": "blinker", "tag": 4},
     {"class": "Menu", "children": [
       {"class": "MenuItemImage", "selector": "onOk", "contentSize": [100, 100],
        "position": [352, 528]}]}
+  ]},
+  "timelines": [{"name": "blink", "duration": 0.25, "tracks": [
+    {"node": "blinker", "property": "opacity",
+     "keyframes": [{"time": 0, "value": 0}, {"time": 0.25, "value": 255}]}]}]
+})";
+
+// A second layout of the same screen: a node of the screen's own class and a member.
+constexpr const char* kIncludedLayout = R"({
+  "root": {"class": "Node", "children": [
+    {"class": "OwnerLayer", "name": "inner"},
+    {"class": "Node", "memberName": "panel", "tag": 3}
   ]}
 })";
 
@@ -66,6 +83,7 @@ protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         WriteAsset("ccb/Scenes/Owner.ccbi", kScreenLayout);
+        WriteAsset("ccb/Scenes/Include/Owner.ccbi", kIncludedLayout);
         WriteAsset("ccb/Anim.ccbi", kAnimatedLayout);
         WriteAsset("ccb/SpriteRoot.ccbi", kSpriteLayout);
         WriteAsset("Images/sheet.png", std::string());
@@ -122,10 +140,15 @@ TEST_F(LayoutHelperTest, TheScreenPatternMakesScreensScenesAndResolvesSelectorsB
     EXPECT_NE(dynamic_cast<OwnerLayer*>(OwnerLayerLoader::loader()->createNode()), nullptr);
 
     Director()->runWithScene(scene);
-    engine::Node* root = OwnerLayer::LoadLayout(screen, 3);
+    ASSERT_TRUE(OwnerLayer::LoadLayout(screen, 3));
+    engine::Node* root = screen->GetLayoutRoot();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getParent(), screen);
     EXPECT_EQ(root->getLocalZOrder(), 3);
+    // Once only: a second call reads nothing.
+    EXPECT_FALSE(OwnerLayer::LoadLayout(screen, 3));
+    EXPECT_EQ(screen->getChildrenCount(), 1u);
+    EXPECT_EQ(screen->GetLayoutRoot(), root);
 
     EXPECT_FALSE(screen->onResolveMenuItemSelector(screen, "onNothing"));
     EXPECT_FALSE(screen->onResolveMenuItemSelector(root, "onOk"));  // another target
@@ -133,6 +156,42 @@ TEST_F(LayoutHelperTest, TheScreenPatternMakesScreensScenesAndResolvesSelectorsB
     ASSERT_TRUE(ok);
     ok(nullptr);
     EXPECT_EQ(screen->oks, 1);
+}
+
+TEST_F(LayoutHelperTest, AScreenIsTheDelegateOfItsLayoutsAnimationManager) {
+    OwnerLayer* screen = OwnerLayer::create();
+    RunScene(screen);
+    EXPECT_EQ(screen->GetLayoutAnimationManager(), nullptr);  // before the read
+    ASSERT_TRUE(OwnerLayer::LoadLayout(screen));
+    drain();  // the screen keeps the manager, not the reader
+    engine::LayoutAnimationManager* manager = screen->GetLayoutAnimationManager();
+    ASSERT_NE(manager, nullptr);
+    manager->setDelegate(screen);
+    ASSERT_TRUE(manager->runTimeline("blink"));
+    frames(30);
+    EXPECT_EQ(screen->completed, std::vector<std::string>{"blink"});
+    EXPECT_EQ(screen->GetLayoutRoot()->getChildByTag(4)->getOpacity(), 255);
+    manager->setDelegate(nullptr);
+}
+
+TEST_F(LayoutHelperTest, ASecondLayoutIsReadWithTheScreensOwnLoaders) {
+    OwnerLayer* screen = OwnerLayer::create();
+    RunScene(screen);
+    engine::LogCapture log;
+    EXPECT_EQ(OwnerLayer::AddLayout(screen, "ccb/Scenes/Include/Owner.ccbi"), nullptr);
+    EXPECT_TRUE(log.contains("is read after the screen's own layout"));
+
+    ASSERT_TRUE(OwnerLayer::LoadLayout(screen));
+    drain();
+    ASSERT_NE(screen->GetLayoutLoaderLibrary(), nullptr);
+    engine::Node* included = OwnerLayer::AddLayout(screen, "ccb/Scenes/Include/Owner.ccbi", 30);
+    ASSERT_NE(included, nullptr);
+    EXPECT_EQ(included->getParent(), screen);
+    EXPECT_EQ(included->getLocalZOrder(), 30);
+    // The screen's own loader made the node of its class, and the screen bound the member.
+    EXPECT_NE(dynamic_cast<OwnerLayer*>(included->findNodeByName("inner")), nullptr);
+    EXPECT_EQ(screen->panel->getTag(), 3);
+    EXPECT_EQ(OwnerLayer::AddLayout(screen, "ccb/Scenes/Include/Missing.ccbi"), nullptr);
 }
 
 TEST_F(LayoutHelperTest, AnAnimationObjectPlaysItsLayoutsTimelines) {

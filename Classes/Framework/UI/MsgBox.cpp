@@ -27,7 +27,6 @@ void Forget(MsgBox* box) {
     boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
 }
 
-
 }  // namespace
 
 MsgBox::MsgBox() = default;
@@ -92,8 +91,7 @@ void MsgBox::onEnter() {
     OpenBoxes().push_back(this);
     // Before the box has a layout of its own, so that only its own buttons stay live.
     _SetDisableWithRunningScene(Touch::VisibleScene());
-    if (!layoutLoaded_) {
-        layoutLoaded_ = true;
+    if (!IsLayoutLoaded()) {
         if (isDarkLayer_) {
             darkLayer_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, kDarkLayerOpacity));
             addChild(darkLayer_);

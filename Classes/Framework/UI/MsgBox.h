@@ -131,7 +131,6 @@ private:
     int tag_ = 0;
 
     std::string text_;
-    bool layoutLoaded_ = false;
     bool pausedDirector_ = false;  // this box paused the director (it was running)
     bool destroyed_ = false;
 };

@@ -16,7 +16,11 @@ engine::Scene* Touch::VisibleScene() {
 }
 
 void Touch::_SetDisableWithRunningScene(engine::Node* node) {
-    if (node == nullptr) return;
+    LockBelow(node, nullptr);
+}
+
+void Touch::LockBelow(engine::Node* node, const engine::Node* except) {
+    if (node == nullptr || node == except) return;
     if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
         if (item->isEnabled()) {
             disabled_.emplace_back(engine::RefPtr<engine::Ref>(item), true);
@@ -32,7 +36,7 @@ void Touch::_SetDisableWithRunningScene(engine::Node* node) {
     // A copy: nothing here changes the tree, but a child's switch may run code that does.
     const std::vector<engine::Node*> children = node->getChildren();
     for (engine::Node* child : children)
-        _SetDisableWithRunningScene(child);
+        LockBelow(child, except);
 }
 
 void Touch::RestoreDisable() {

@@ -23,6 +23,9 @@ public:
     /// Switches off `node` and its descendants, depth first, the node before its children: an
     /// enabled menu item is disabled, a layer with touch on has its touch switched off.
     void _SetDisableWithRunningScene(engine::Node* node);
+    /// The same, leaving `except` and its subtree alone (a pop-up's own buttons, when it enters
+    /// the stage again with its layout already read).
+    void LockBelow(engine::Node* node, const engine::Node* except);
     /// The scene the player sees, which a pop-up locks: the running scene, or the incoming one
     /// while a transition runs.
     static engine::Scene* VisibleScene();

@@ -23,10 +23,7 @@ PlayLayer* LivePlayLayer() {
 
 void PauseLayer::onEnter() {
     GameLayer::onEnter();
-    if (!layoutLoaded_) {
-        layoutLoaded_ = true;
-        LoadLayout(this);
-    }
+    LoadLayout(this);  // the first entry reads it
     engine::Director::getInstance()->getTouchDispatcher()->addTargetedHandler(
         this, this, kShieldPriority, true);
     shieldRegistered_ = true;

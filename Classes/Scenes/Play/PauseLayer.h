@@ -55,7 +55,6 @@ private:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     bool menuEnabled_ = true;
-    bool layoutLoaded_ = false;
     bool shieldRegistered_ = false;
 };
 

@@ -20,7 +20,6 @@ namespace {
 // The z-order of the new-record pop-up in the result pop-up: above its layout.
 constexpr int kChildPopupZOrder = 10;
 
-
 }  // namespace
 
 LevelUpLayer::LevelUpLayer() = default;
@@ -30,12 +29,8 @@ LevelUpLayer::~LevelUpLayer() {
 }
 
 void LevelUpLayer::onEnter() {
-    Layer::onEnter();
-    // Before the pop-up has a layout of its own, so that only its own button stays live.
-    _SetDisableWithRunningScene(Touch::VisibleScene());
-    if (layoutLoaded_) return;
-    layoutLoaded_ = true;
-    LoadLayout(this);
+    PopUp::onEnter();  // the screens below locked before the layout adds the pop-up's button
+    if (!LoadLayout(this)) return;
     PlayerDataManager* player = PlayerDataManager::Instance();
     if (levelLabel_) levelLabel_->setString(player->GetPlayerLevelText());
     char text[64];
@@ -48,11 +43,6 @@ void LevelUpLayer::onEnter() {
         rewardLabel_->setString(text);
     }
     SoundManager::Instance()->PlayEffect(kSound);
-}
-
-void LevelUpLayer::onExit() {
-    RestoreDisable();
-    Layer::onExit();
 }
 
 engine::MenuCallback LevelUpLayer::onResolveMenuItemSelector(engine::Ref* target,
@@ -73,15 +63,10 @@ void LevelUpLayer::onMenuItemClicked(engine::Ref* /*sender*/) {
     if (pressed_) return;  // a second press in the same frame
     pressed_ = true;
     SoundManager::PlayEffectClick();
-    engine::RefPtr<LevelUpLayer> keep(this);  // the parent removes it below
-    auto* parent = dynamic_cast<GameLayer*>(getParent());
+    GameLayer* parent = ClosePopUp();
     // The result pop-up remembers whether the player asked for the main menu or the next game.
     GameState* leaveState = MainMenuState::Instance();
     if (auto* result = dynamic_cast<ResultLayer*>(parent)) leaveState = result->GetLeaveState();
-    if (parent != nullptr) {
-        parent->SetMenuEnabled(true);
-        parent->removeChild(this, true);
-    }
 
     GameManager* manager = GameManager::Instance();
     if (manager->GetGameState() != GameOverState::Instance()) return;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Framework/LayoutScreen.h"
-#include "Framework/UI/Touch.h"
+#include "Framework/UI/PopUp.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
-#include "engine/scene/Layer.h"
 
 namespace engine {
 class LabelBMFont;
@@ -19,11 +18,10 @@ class LabelTTF;
 /// Layout "ccb/Scenes/LevelUp.ccbi" (loader "LevelUpLayer") with "levelLabel", "rewardLabel"
 /// (bitmap fonts) and "levelRateLabel" (a system-font label); its one button,
 /// "onMenuItemClicked", closes it and leads on to the new-record pop-up or out of the result.
-class LevelUpLayer : public engine::Layer,
+class LevelUpLayer : public PopUp<>,
                      public LayoutScreen<LevelUpLayer>,
                      public engine::LayoutSelectorResolver,
-                     public engine::LayoutMemberAssigner,
-                     public Touch {
+                     public engine::LayoutMemberAssigner {
 public:
     static constexpr const char* kClassName = "LevelUpLayer";
     static constexpr const char* kLayoutFile = "ccb/Scenes/LevelUp.ccbi";
@@ -39,7 +37,6 @@ public:
     engine::LabelBMFont* GetRewardLabel() const { return rewardLabel_.get(); }
 
     void onEnter() override;
-    void onExit() override;
     engine::MenuCallback onResolveMenuItemSelector(engine::Ref* target,
                                                    const char* selectorName) override;
     bool onAssignMemberVariable(engine::Ref* target, const char* memberName,
@@ -53,7 +50,6 @@ private:
 
     void onMenuItemClicked(engine::Ref* sender);
 
-    bool layoutLoaded_ = false;
     bool pressed_ = false;  // the button acts once
     engine::RefPtr<engine::LabelBMFont> levelLabel_;
     engine::RefPtr<engine::LabelTTF> levelRateLabel_;

@@ -19,21 +19,12 @@ NewRecordLayer::~NewRecordLayer() {
 }
 
 void NewRecordLayer::onEnter() {
-    Layer::onEnter();
-    // Before the pop-up has a layout of its own, so that only its own buttons stay live.
-    _SetDisableWithRunningScene(Touch::VisibleScene());
-    if (layoutLoaded_) return;
-    layoutLoaded_ = true;
-    LoadLayout(this);
+    PopUp::onEnter();  // the screens below locked before the layout adds the pop-up's own buttons
+    if (!LoadLayout(this)) return;
     PlayLayer* play = GameManager::Instance()->GetPlayLayer();
     if (bestScoreLabel_ && play != nullptr)
         bestScoreLabel_->setString(Utility::AddComma(play->GetGameHighScore()));
     SoundManager::Instance()->PlayEffect(kSound);
-}
-
-void NewRecordLayer::onExit() {
-    RestoreDisable();
-    Layer::onExit();
 }
 
 engine::MenuCallback NewRecordLayer::onResolveMenuItemSelector(engine::Ref* target,
@@ -52,15 +43,10 @@ void NewRecordLayer::onMenuItemClicked(engine::Ref* sender) {
     if (pressed_) return;  // a second press in the same frame
     pressed_ = true;
     SoundManager::PlayEffectClick();
-    engine::RefPtr<NewRecordLayer> keep(this);  // the parent removes it below
-    auto* parent = dynamic_cast<GameLayer*>(getParent());
+    GameLayer* parent = ClosePopUp();
     // The result pop-up remembers whether the player asked for the main menu or the next game.
     GameState* leaveState = MainMenuState::Instance();
     if (auto* result = dynamic_cast<ResultLayer*>(parent)) leaveState = result->GetLeaveState();
-    if (parent != nullptr) {
-        parent->SetMenuEnabled(true);
-        parent->removeChild(this, true);
-    }
 
     auto* button = dynamic_cast<engine::Node*>(sender);
     const int tag = button != nullptr ? button->getTag() : -1;

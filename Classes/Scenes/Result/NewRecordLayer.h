@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Framework/LayoutScreen.h"
-#include "Framework/UI/Touch.h"
+#include "Framework/UI/PopUp.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
-#include "engine/scene/Layer.h"
 
 namespace engine {
 class LabelBMFont;
@@ -18,11 +17,10 @@ class LabelBMFont;
 /// Layout "ccb/Scenes/NewRecord.ccbi" (loader "NewRecordLayer") with "bestScoreLabel" (a bitmap
 /// font). Both buttons call "onMenuItemClicked" and are told apart by their tags: 0 leaves the
 /// result, 1 leaves it for the main menu and asks for the leaderboard there.
-class NewRecordLayer : public engine::Layer,
+class NewRecordLayer : public PopUp<>,
                        public LayoutScreen<NewRecordLayer>,
                        public engine::LayoutSelectorResolver,
-                       public engine::LayoutMemberAssigner,
-                       public Touch {
+                       public engine::LayoutMemberAssigner {
 public:
     static constexpr const char* kClassName = "NewRecordLayer";
     static constexpr const char* kLayoutFile = "ccb/Scenes/NewRecord.ccbi";
@@ -39,7 +37,6 @@ public:
     engine::LabelBMFont* GetBestScoreLabel() const { return bestScoreLabel_.get(); }
 
     void onEnter() override;
-    void onExit() override;
     engine::MenuCallback onResolveMenuItemSelector(engine::Ref* target,
                                                    const char* selectorName) override;
     bool onAssignMemberVariable(engine::Ref* target, const char* memberName,
@@ -53,7 +50,6 @@ private:
 
     void onMenuItemClicked(engine::Ref* sender);
 
-    bool layoutLoaded_ = false;
     bool pressed_ = false;  // the buttons act once
     engine::RefPtr<engine::LabelBMFont> bestScoreLabel_;
 };

@@ -83,10 +83,7 @@ std::string ResultLayer::FormatCount(const std::string& format, int count) {
 
 void ResultLayer::onEnter() {
     GameLayer::onEnter();
-    if (layoutLoaded_) return;
-    layoutLoaded_ = true;
-    LoadLayout(this);
-    FillLabels();
+    if (LoadLayout(this)) FillLabels();
 }
 
 void ResultLayer::FillLabels() {

@@ -90,7 +90,6 @@ private:
     void FillLabels();
 
     bool menuEnabled_ = true;
-    bool layoutLoaded_ = false;
     GameState* leaveState_ = nullptr;  // a state singleton; set by the constructor
 
     engine::RefPtr<engine::LabelBMFont> coinLabel_;
