@@ -114,8 +114,8 @@ private:
 
     GameState* gameState_ = nullptr;
     std::string userPushNotificationId_;
-    // Made in the constructor in this order (the inventory, the platform, the save file) and
-    // deleted in the reverse one: the platform first.
+    // Made in the constructor in this order (the inventory, the platform, the save file); the
+    // destructor deletes the platform first, then the save file object and the inventory.
     std::unique_ptr<Inventory> itemInventory_;
     std::unique_ptr<GamePlatform> gamePlatform_;
     std::unique_ptr<GameDataFile> gameDataFile_;

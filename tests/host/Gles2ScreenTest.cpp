@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/egl/EglOffscreenContext.h"
 #include "engine/render/PngCapture.h"
+#include "host/demo/DemoApp.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DesktopHost.h"
 #include "support/PictureCompare.h"
@@ -56,7 +58,8 @@ HostRun runHost(desktop::HostOptions options, engine::RendererBackend backend,
     options.seed = 5;
     HostRun run;
     {
-        desktop::DesktopHost host(options);
+        // The demo screen is the test build's (tovaro-demo): --demo runs it.
+        desktop::DesktopHost host(options, [] { return std::make_unique<desktop::DemoApp>(); });
         run.code = host.run();
     }
     EXPECT_TRUE(engine::loadPngRgba(options.screenshot, &run.rgba, &run.width, &run.height));
