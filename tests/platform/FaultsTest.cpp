@@ -13,6 +13,9 @@
 namespace platform_test {
 namespace {
 
+// One byte more than the HTTP client accepts.
+constexpr size_t kHugeBody = engine::HttpClient::kDefaultMaxResponseBytes + 1;
+
 class FaultsTest : public PlatformTest {
 protected:
     void SetUp() override {
@@ -72,9 +75,8 @@ TEST_F(FaultsTest, ABadServerChangesNoRecordAndNothingCrashes) {
                                      return true;
                                  });
     });
-    const size_t huge = engine::HttpClient::kDefaultMaxResponseBytes + 1;
-    routes.Get("/huge/.*", [huge](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(huge, "application/json",
+    routes.Get("/huge/.*", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(kHugeBody, "application/json",
                                  [](size_t offset, size_t length, httplib::DataSink& sink) {
                                      std::string chunk(std::min<size_t>(length, 1 << 16), ' ');
                                      if (offset == 0) chunk[0] = '{';
