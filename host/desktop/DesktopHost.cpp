@@ -87,6 +87,21 @@ std::string DesktopHost::defaultDataDir(const HostOptions& options) {
     return dir;
 }
 
+int DesktopHost::main(int argc, const char* const* argv, ApplicationFactory demo) {
+    HostOptions options;
+    std::string error;
+    if (!parseCommandLine(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "tovaro: %s\n%s", error.c_str(), usageText());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::printf("%s", usageText());
+        return kExitOk;
+    }
+    DesktopHost host(options, std::move(demo));
+    return host.run();
+}
+
 int DesktopHost::run() {
     if (options_.demo && !demo_) {
         fail(

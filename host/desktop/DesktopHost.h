@@ -47,6 +47,10 @@ public:
     /// Runs the whole session. Returns the process's exit code; failures were printed to stderr.
     int run();
 
+    /// A whole process: reads the command line (`--help` prints the synopsis, a wrong one the
+    /// reason and the synopsis), then runs a host with `demo`. Returns the exit code.
+    static int main(int argc, const char* const* argv, ApplicationFactory demo = {});
+
     /// The data directory the options select: --data-dir, else $XDG_DATA_HOME/tovaro, else
     /// ~/.local/share/tovaro; "" when none can be found. Without a trailing "/".
     static std::string defaultDataDir(const HostOptions& options);
