@@ -122,6 +122,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
             if (!takeValue(&o.screenshot)) return false;
         } else if (arg == "--dump") {
             if (!takeValue(&o.dump)) return false;
+        } else if (arg == "--report") {
+            if (!takeValue(&o.report)) return false;
+        } else if (arg == "--log") {
+            if (!takeValue(&o.log)) return false;
         } else if (arg == "--seed") {
             uint64_t seed = 0;
             if (!takeValue(&v)) return false;
@@ -191,6 +195,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
         *error = "--games needs --autoplay";
         return false;
     }
+    if (!o.report.empty() && !o.autoplay) {
+        *error = "--report needs --autoplay";
+        return false;
+    }
     if (o.seconds && o.frames) {
         *error = "--seconds and --frames exclude each other";
         return false;
@@ -202,9 +210,14 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
 const char* usageText() {
     return "usage: tovaro [--headless] [--data-dir DIR] [--assets DIR] [--server URL] [--offline]\n"
            "              [--seed N] [--start-time EPOCH_SECONDS] [--state NAME]\n"
-           "              [--script FILE] [--autoplay [--games N]] [--seconds S | --frames N]\n"
-           "              [--screenshot FILE] [--dump FILE] [--size WxH]\n"
-           "              [--agree | --no-agree] [--demo] [--renderer sdl|gles2]\n"
+           "              [--script FILE] [--autoplay [--games N] [--report FILE]]
+"
+           "              [--seconds S | --frames N] [--screenshot FILE] [--dump FILE]
+"
+           "              [--log FILE] [--size WxH]
+"
+           "              [--agree | --no-agree] [--demo] [--renderer sdl|gles2]
+"
            "See docs/scenarios.md for what each option does and for the scenario steps.\n";
 }
 

@@ -34,6 +34,10 @@ struct HostOptions {
     bool agree = false;
     /// --renderer sdl|gles2: what draws the frames (default sdl)
     engine::RendererBackend renderer = engine::RendererBackend::Sdl;
+    /// --report: the bot's table of its games, written at the end ("-": standard output)
+    std::string report;
+    /// --log: the engine's log lines go to this file instead of stderr
+    std::string log;
 };
 
 /// Reads the arguments into `out`. Returns false with `*error` set for an unknown option, a

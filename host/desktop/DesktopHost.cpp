@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #include "engine/audio/AudioEngine.h"
@@ -18,6 +19,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "host/desktop/Autoplay.h"
+#include "host/desktop/EngineLogFile.h"
 #include "host/desktop/FrameLoop.h"
 #include "host/desktop/GameHost.h"
 #include "host/desktop/HostMethods.h"
@@ -103,6 +105,14 @@ int DesktopHost::main(int argc, const char* const* argv, ApplicationFactory demo
 }
 
 int DesktopHost::run() {
+    if (!options_.log.empty()) {
+        logFile_ = std::make_unique<EngineLogFile>();
+        std::string error;
+        if (!logFile_->open(options_.log, &error)) {
+            fail("--log: " + error);
+            return kExitFailed;
+        }
+    }
     if (options_.demo && !demo_) {
         fail(
             "--demo: the engine's demonstration screen is not in this build (the test build "
@@ -296,6 +306,19 @@ bool DesktopHost::writeOutputs() {
         }
         say("tovaro: state dump written to " + options_.dump);
     }
+    if (autoplay_ && !options_.report.empty()) {
+        if (options_.report == "-") {
+            say(autoplay_->report());
+        } else {
+            std::ofstream out(options_.report, std::ios::binary | std::ios::trunc);
+            out << autoplay_->report();
+            if (!out.flush()) {
+                fail("--report: cannot write " + options_.report);
+                return false;
+            }
+            say("tovaro: autoplay report written to " + options_.report);
+        }
+    }
     return true;
 }
 
@@ -312,6 +335,7 @@ void DesktopHost::shutdown() {
     engine::AudioEngine::destroyInstance();
     dump_.reset();
     loop_.reset();
+    logFile_.reset();
     if (engine::HostBridge::getBackend() == &hostTable_) engine::HostBridge::setBackend(nullptr);
 }
 

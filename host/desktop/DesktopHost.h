@@ -15,6 +15,7 @@ class Application;
 namespace desktop {
 
 class Autoplay;
+class EngineLogFile;
 class FrameLoop;
 class HostStateDump;
 class Scenario;
@@ -73,7 +74,8 @@ private:
     ApplicationFactory demo_;
     std::string dataDir_;
     engine::NativeHostTable hostTable_;
-    std::unique_ptr<Autoplay> autoplay_;  // --autoplay: the bot, acting before each frame
+    std::unique_ptr<EngineLogFile> logFile_;  // --log: where the engine's lines go
+    std::unique_ptr<Autoplay> autoplay_;      // --autoplay: the bot, acting before each frame
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<HostStateDump> dump_;

@@ -17,8 +17,9 @@
 #include "Scenes/Play/ItemBlock.h"
 #include "Scenes/Play/ObstructionBlock.h"
 #include "Scenes/Play/UpgradeBlock.h"
+#include "engine/base/Clock.h"
 #include "host/desktop/Autoplay.h"
-#include "play/PlayLayerFixture.h"
+#include "play/MergeFixture.h"
 
 namespace play_test {
 namespace {
@@ -62,6 +63,12 @@ struct FrameSample {
     unsigned mark = 0;  // play-time mark (ms)
     std::vector<BlockSample> tower;
 };
+struct Shear {
+    int frame = 0;
+    bool left = false;
+    int above = 0;
+    std::vector<std::pair<const Block*, float>> blocks;
+};
 struct Event {
     int frame = 0;
     std::string what;
@@ -79,6 +86,9 @@ protected:
         size_t audioSeen = Silent()->calls().size() + Silent()->droppedCalls();
         size_t saidSeen = 0;
         float middle = kWidth / 2;
+        std::string leans;
+        std::vector<Shear> shears;
+        int traced = -1;
         for (int frame = 0; frame < kGameFrames; ++frame) {
             bot.beforeFrame();
             frames(1);
@@ -91,8 +101,8 @@ protected:
                 const std::string& name = calls[at].name;
                 for (const char* sound : kWatchedSounds)
                     if (name.size() >= std::strlen(sound) &&
-                        name.compare(name.size() - std::strlen(sound), std::string::npos,
-                                     sound) == 0)
+                        name.compare(name.size() - std::strlen(sound), std::string::npos, sound) ==
+                            0)
                         events.push_back({frame, sound});
             }
             audioSeen = total;
@@ -107,7 +117,38 @@ protected:
                         ++movingPicks_;
                         events.push_back({frame, "  (the block was moving)"});
                     }
+                    // The blocks above it, to see how far the throw shifts them.
+                    Shear shear;
+                    shear.frame = frame;
+                    shear.left = said[saidSeen].find("to the left") != std::string::npos;
+                    int index = play_->GetBlockTower()->IndexOf(held);
+                    shear.above = static_cast<int>(Tower().size()) - 1 - index;
+                    for (size_t i = static_cast<size_t>(index) + 1; i < Tower().size(); ++i)
+                        shear.blocks.push_back({Tower()[i], Centre(Tower()[i]).x});
+                    shears.push_back(shear);
                 }
+            }
+            for (auto it = shears.begin(); it != shears.end();) {
+                if (frame - it->frame < 40) {
+                    ++it;
+                    continue;
+                }
+                // The mean shift of the blocks above that are still in the tower, towards the
+                // side of the throw.
+                float sum = 0;
+                int n = 0;
+                for (const auto& [block, x] : it->blocks) {
+                    if (play_->GetBlockTower()->IndexOf(block) < 0) continue;
+                    sum += (Centre(block).x - x) * (it->left ? -1 : 1);
+                    ++n;
+                }
+                if (n > 0) {
+                    int band = std::min(it->above / 4, 3);
+                    shearSum_[band] += sum / n;
+                    shearCount_[band] += 1;
+                    if (sum / n > 3) ++shearBig_[band];
+                }
+                it = shears.erase(it);
             }
             while (!events.empty() && frame - events.front().frame > 300)
                 events.pop_front();
@@ -120,14 +161,33 @@ protected:
                 b2Body* body = block->GetBody();
                 sample.tower.push_back(
                     {block, PictureOf(block), body->GetPosition().x * kPointsPerMetre - middle,
-                     body->GetPosition().y * kPointsPerMetre,
-                     body->GetAngle() * 57.29578f, body->GetLinearVelocity().x,
-                     body->GetLinearVelocity().y});
+                     body->GetPosition().y * kPointsPerMetre, body->GetAngle() * 57.29578f,
+                     body->GetLinearVelocity().x, body->GetLinearVelocity().y});
             }
             history.push_back(sample);
+            if (std::getenv("TOVARO_FALL_TRACE") != nullptr && frame % 15 == 0) {
+                std::printf("  %5.2f s:", frame / 60.0);
+                for (const BlockSample& b : sample.tower)
+                    std::printf(" %c%.0f/%.0f", b.picture[6], b.x, b.angle);
+                std::printf("\n");
+                for (const Event& e : events)
+                    if (e.frame > traced) std::printf("      %s\n", e.what.c_str());
+                traced = frame;
+            }
+            if (frame % 300 == 0) {
+                float lean = 0;
+                for (const BlockSample& b : sample.tower)
+                    lean = std::max(lean, std::fabs(b.x));
+                char text[32];
+                std::snprintf(text, sizeof text, " %.0f", lean);
+                leans += text;
+            }
             if (history.size() > kHistoryFrames) history.pop_front();
 
             const Block* fallen = FallenBlock();
+            if (fallen != nullptr || play_->GetPlayState() >= PlayLayer::PLAY_STATE_ENDED)
+                std::printf("seed %u: the tower's lean every 5 s:%s; merges %zu\n", seed,
+                            leans.c_str(), Silent()->countCalls("playEffect") ? Merges() : 0);
             if (fallen != nullptr) {
                 Report(seed, fallen, history, events);
                 return;
@@ -140,6 +200,13 @@ protected:
             }
         }
         std::printf("seed %u: still playing after %d frames\n", seed, kGameFrames);
+    }
+
+    size_t Merges() {
+        size_t n = 0;
+        for (const auto& call : Silent()->calls())
+            if (call.name.find("Play_lineup.mp3") != std::string::npos) ++n;
+        return n;
     }
 
     // The tower block that touches the floor and is not the bottom block, or null.
@@ -233,12 +300,21 @@ protected:
         for (const auto& [what, n] : causeCount_)
             std::printf("  %3d  %s\n", n, what.c_str());
         std::printf("picks %d, of blocks still moving %d\n", picks_, movingPicks_);
+        for (int band = 0; band < 4; ++band)
+            if (shearCount_[band] > 0)
+                std::printf(
+                    "throws with %d to %d blocks above: %d, the blocks above moved %.2f pt "
+                    "towards the throw on average, over 3 pt in %d\n",
+                    band * 4, band * 4 + 3, shearCount_[band], shearSum_[band] / shearCount_[band],
+                    shearBig_[band]);
         std::printf("falls by block:\n");
         for (const auto& [what, n] : pictureCount_)
             std::printf("  %3d  %s\n", n, what.c_str());
     }
 
     int picks_ = 0, movingPicks_ = 0;
+    float shearSum_[4] = {};
+    int shearCount_[4] = {}, shearBig_[4] = {};
     std::map<std::string, int> causeCount_;
     std::map<std::string, int> pictureCount_;
 };
@@ -255,6 +331,206 @@ TEST_F(FallDiagnosticsTest, DISABLED_WhyTowersFall) {
         frames(2);
     }
     PrintSummary();
+}
+
+// The tower's answer to each thing that happens to it, one at a time, on a straight tower of 14
+// after 21 s of play (rotation free, pushes on, the alignment at 0.6): a push, a throw from each
+// height, a bomb at each height, a leaning tower's throw. The animals are shielded so that only
+// the event under test moves blocks.
+class PhysicsPrimitivesTest : public MergeTest {
+protected:
+    void Straight(float leanPerBlock = 0) {
+        // Four colours in turn: no run of three, so no merge moves anything.
+        std::vector<Piece> pieces;
+        for (int i = 0; i < PlayLayer::kTowerSize; ++i)
+            pieces.push_back(Colour(static_cast<BlockColor>(i % 4)));
+        Paint(pieces, false);
+        if (leanPerBlock != 0)
+            for (size_t i = 0; i < Tower().size(); ++i) {
+                b2Body* body = Tower()[i]->GetBody();
+                body->SetTransform(
+                    body->GetPosition() +
+                        b2Vec2(leanPerBlock * static_cast<float>(i) / kPointsPerMetre, 0),
+                    0);
+            }
+        frames(60);
+    }
+    void Ready() {
+        StartPlaying();
+        Access::IsAttackShield(play_) = true;
+        SkipPlayTime(22000);
+        frames(70);  // the second mark follows
+    }
+    // Runs `n` frames and prints the largest offset from the middle and tilt of the tower's
+    // blocks, and whether the game ended.
+    void Watch(const char* what, int n = 180) {
+        float dx = 0, angle = 0;
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            for (Block* block : Tower()) {
+                if (block->GetBody() == nullptr) continue;
+                dx = std::max(dx, std::fabs(Centre(block).x - kWidth / 2));
+                angle = std::max(angle, std::fabs(block->GetBody()->GetAngle() * 57.29578f));
+            }
+        }
+        float endDx = 0;
+        for (Block* block : Tower())
+            if (block->GetBody() != nullptr)
+                endDx = std::max(endDx, std::fabs(Centre(block).x - kWidth / 2));
+        std::printf(
+            "%-44s largest offset %6.1f pt (%5.1f at the end), tilt %5.1f deg, %s\n", what, dx,
+            endDx, angle,
+            play_->GetPlayState() >= PlayLayer::PLAY_STATE_ENDED ? "GAME OVER" : "standing");
+    }
+    // Every block off the middle by more than 3 points is dragged back to the middle, from the
+    // bottom up, held there a quarter of a second and let go.
+    void NudgeAll() {
+        for (size_t i = 0; i < Tower().size(); ++i) {
+            engine::Vec2 from = Centre(Tower()[i]);
+            if (std::fabs(from.x - kWidth / 2) <= 3) continue;
+            engine::Director* d = Director();
+            engine::Vec2 px = d->convertToUI(from);
+            d->queueTouchBegin(1, px.x, px.y);
+            frames(1);
+            for (int k = 1; k <= 15; ++k) {
+                engine::Vec2 p = d->convertToUI(
+                    from + engine::Vec2((kWidth / 2 - from.x) * std::min(1.0f, k / 6.0f), 0));
+                d->queueTouchMove(1, p.x, p.y);
+                frames(1);
+            }
+            std::printf("  nudge %zu: %.1f -> %.1f (held %d):", i, from.x - kWidth / 2,
+                        Centre(Tower()[i]).x - kWidth / 2, play_->GetDraggedBlock() == Tower()[i]);
+            for (Block* block : Tower())
+                std::printf(" %.1f", Centre(block).x - kWidth / 2);
+            std::printf("\n");
+            d->queueTouchEnd(1, px.x, px.y);
+            frames(1);
+            if (i == Tower().size() - 1) {
+                std::printf("  after release of %zu:", i);
+                for (int k = 0; k < 12; ++k) {
+                    frames(1);
+                    std::printf(" %.1f", Centre(Tower()[i]).x - kWidth / 2);
+                }
+                std::printf("\n");
+            }
+        }
+        std::printf("  after the nudges:");
+        for (Block* block : Tower())
+            std::printf(" %.1f", Centre(block).x - kWidth / 2);
+        frames(60);
+        std::printf("\n  a second later:");
+        for (Block* block : Tower())
+            std::printf(" %.1f", Centre(block).x - kWidth / 2);
+        std::printf("\n");
+    }
+    void ThrowAt(size_t index, int steps = 14, float distance = 260) {
+        engine::Vec2 from = Centre(Tower()[index]);
+        Drag(from, from + engine::Vec2(distance, 0), steps);
+    }
+};
+
+TEST_F(PhysicsPrimitivesTest, DISABLED_OneEventAtATime) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        float lean;
+    };
+    std::vector<Case> cases;
+    for (float force : {0.4f, 0.9f}) {
+        char* what = new char[64];  // lives for the test run
+        std::snprintf(what, 64, "push of the blues (0, 4, 8, 12) at %.1f m/s", force);
+        cases.push_back(
+            {what, [this, force]() { this->play_->ApplyForceToColorBlocks(COLOR_BLUE, force); },
+             0});
+    }
+    for (size_t index : {0u, 3u, 6u, 9u, 12u, 13u}) {
+        char* what = new char[64];
+        std::snprintf(what, 64, "throw of block %zu", index);
+        cases.push_back({what, [this, index]() { this->ThrowAt(index); }, 0});
+    }
+    for (size_t index : {0u, 6u, 12u}) {
+        for (float lean : {1.0f, 2.0f, 4.0f}) {
+            char* what = new char[64];
+            std::snprintf(what, 64, "throw of block %zu, leaning %.0f pt a block", index, lean);
+            cases.push_back({what, [this, index]() { this->ThrowAt(index); }, lean});
+        }
+    }
+    for (int hold : {0, 6, 20}) {
+        char* what = new char[64];
+        std::snprintf(what, 64, "block 6 moved 30 left, held %d", hold);
+        cases.push_back(
+            {what,
+             [this, hold]() {
+                 Block* moved = this->Tower()[6];
+                 Block* above = this->Tower()[7];
+                 Block* top = this->Tower()[13];
+                 float x7 = Centre(above).x, x13 = Centre(top).x;
+                 engine::Vec2 from = Centre(moved);
+                 engine::Director* d = this->Director();
+                 engine::Vec2 px = d->convertToUI(from);
+                 d->queueTouchBegin(1, px.x, px.y);
+                 this->frames(1);
+                 for (int k = 1; k <= 3 + hold; ++k) {
+                     engine::Vec2 p =
+                         d->convertToUI(from + engine::Vec2(-30 * std::min(1.0f, k / 3.0f), 0));
+                     d->queueTouchMove(1, p.x, p.y);
+                     this->frames(1);
+                 }
+                 d->queueTouchEnd(1, px.x, px.y);
+                 this->frames(60);
+                 std::printf("  moved %.1f, the one above %.1f, the top %.1f\n",
+                             Centre(moved).x - from.x, Centre(above).x - x7, Centre(top).x - x13);
+             },
+             0});
+    }
+    for (float lean : {1.0f, 2.0f, 4.0f}) {
+        char* what = new char[64];
+        std::snprintf(what, 64, "nothing, leaning %.0f pt a block", lean);
+        cases.push_back({what, []() {}, lean});
+        what = new char[64];
+        std::snprintf(what, 64, "nudges back, leaning %.0f pt a block", lean);
+        cases.push_back({what, [this]() { this->NudgeAll(); }, lean});
+    }
+    for (size_t index : {0u, 6u}) {
+        for (int steps : {2, 4, 8, 28}) {
+            for (float lean : {0.0f, 2.0f}) {
+                char* what = new char[64];
+                std::snprintf(what, 64, "throw of %zu in %d frames, leaning %.0f", index, steps,
+                              lean);
+                cases.push_back(
+                    {what, [this, index, steps]() { this->ThrowAt(index, steps); }, lean});
+            }
+        }
+    }
+    for (size_t index : {0u, 4u, 8u, 12u, 13u}) {
+        char* what = new char[64];
+        std::snprintf(what, 64, "bomb at %zu explodes", index);
+        cases.push_back({what,
+                         [this, index]() {
+                             Block* old = this->Tower()[index];
+                             engine::Vec2 place = Centre(old);
+                             this->play_->DestroyBlock(old, true);
+                             BombBlock* bomb = BombBlock::create();
+                             PlayLayer::BlockPlaceInfo placement;
+                             placement.block = bomb;
+                             placement.towerIndex = static_cast<int>(index);
+                             placement.position = place;
+                             this->play_->AddNewBlockAtPosition(nullptr, placement, true);
+                             this->frames(30);
+                             engine::Clock::advance(10);
+                             bomb->UpdateTime(0);
+                         },
+                         0});
+    }
+    for (const Case& c : cases) {
+        Ready();
+        Straight(c.lean);
+        c.run();
+        Watch(c.what);
+        play_->removeFromParentAndCleanup(true);
+        play_ = nullptr;
+        frames(2);
+    }
 }
 
 }  // namespace
