@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-sanitize build setup clean bench
+.PHONY: play test test-sanitize build build-play setup clean bench
 
 setup:
 	@scripts/setup
@@ -17,7 +17,11 @@ build: setup $(BUILD_DIR)/build.ninja
 	$(if $(strip $(CMAKE_FLAGS)),cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) > /dev/null)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-play: build
+# Playing needs the game and its assets only, not the test programs.
+build-play: setup $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tovaro tovaro_assets
+
+play: build-play
 	@scripts/play $(BUILD_DIR)
 
 test: build

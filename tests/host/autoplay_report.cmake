@@ -1,0 +1,37 @@
+# Runs the bot for a few games as `make play` does, with --report and --log, and checks that the
+# console keeps the bot's lines only (the engine's go to the log file) and that the report tables
+# every game with its end, length and score.
+#   cmake -DTOVARO=<exe> -DWORK=<dir> -DARGS=<a|b|c> -DGAMES=<n> -P autoplay_report.cmake
+string(REPLACE "|" ";" args "${ARGS}")
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${TOVARO}" ${args} --games ${GAMES} --report report.md --log engine.log
+    WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(console "${out}${err}")
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "exit ${code}\n${console}")
+endif()
+if(NOT out MATCHES "autoplay: finished after [0-9]+ drags")
+    message(FATAL_ERROR "the bot did not finish\n${console}")
+endif()
+# Engine lines the game logs every second of play: in the log file, not on the console.
+foreach(line "onSystemGc: nothing to do" "level : ")
+    if(console MATCHES "${line}")
+        message(FATAL_ERROR "the engine's '${line}' reached the console\n${console}")
+    endif()
+endforeach()
+file(READ "${WORK}/engine.log" log)
+if(NOT log MATCHES "onSystemGc: nothing to do")
+    message(FATAL_ERROR "engine.log lacks the engine's lines:\n${log}")
+endif()
+file(READ "${WORK}/report.md" report)
+math(EXPR last "${GAMES}")
+foreach(game RANGE 1 ${last})
+    if(NOT report MATCHES "\n\\| ${game} \\| (time over|a block fell to the floor[^|]*) \\| [0-9]+\\.[0-9] \\| [0-9,]+ \\| [0-9]+ \\|\n")
+        message(FATAL_ERROR "report.md has no row for game ${game}:\n${report}")
+    endif()
+endforeach()
+if(NOT report MATCHES "\\| over ${GAMES} games \\| least \\| median \\| mean \\| most \\|")
+    message(FATAL_ERROR "report.md has no summary:\n${report}")
+endif()
+message(STATUS "${out}\n${report}")
