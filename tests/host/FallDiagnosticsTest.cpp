@@ -87,6 +87,7 @@ protected:
         size_t saidSeen = 0;
         float middle = kWidth / 2;
         std::string leans;
+        size_t mergesBefore = Merges();
         std::vector<Shear> shears;
         int traced = -1;
         for (int frame = 0; frame < kGameFrames; ++frame) {
@@ -187,7 +188,7 @@ protected:
             const Block* fallen = FallenBlock();
             if (fallen != nullptr || play_->GetPlayState() >= PlayLayer::PLAY_STATE_ENDED)
                 std::printf("seed %u: the tower's lean every 5 s:%s; merges %zu\n", seed,
-                            leans.c_str(), Silent()->countCalls("playEffect") ? Merges() : 0);
+                            leans.c_str(), Merges() - mergesBefore);
             if (fallen != nullptr) {
                 Report(seed, fallen, history, events);
                 return;
@@ -202,6 +203,8 @@ protected:
         std::printf("seed %u: still playing after %d frames\n", seed, kGameFrames);
     }
 
+    // The merges so far, by their sound (the silent backend keeps its latest calls only, enough
+    // for one game).
     size_t Merges() {
         size_t n = 0;
         for (const auto& call : Silent()->calls())
@@ -383,9 +386,9 @@ protected:
             play_->GetPlayState() >= PlayLayer::PLAY_STATE_ENDED ? "GAME OVER" : "standing");
     }
     // Every block off the middle by more than 3 points is dragged back to the middle, from the
-    // bottom up, held there a quarter of a second and let go.
+    // top down, held there a quarter of a second and let go.
     void NudgeAll() {
-        for (size_t i = 0; i < Tower().size(); ++i) {
+        for (size_t i = Tower().size(); i-- > 0;) {
             engine::Vec2 from = Centre(Tower()[i]);
             if (std::fabs(from.x - kWidth / 2) <= 3) continue;
             engine::Director* d = Director();
@@ -398,30 +401,9 @@ protected:
                 d->queueTouchMove(1, p.x, p.y);
                 frames(1);
             }
-            std::printf("  nudge %zu: %.1f -> %.1f (held %d):", i, from.x - kWidth / 2,
-                        Centre(Tower()[i]).x - kWidth / 2, play_->GetDraggedBlock() == Tower()[i]);
-            for (Block* block : Tower())
-                std::printf(" %.1f", Centre(block).x - kWidth / 2);
-            std::printf("\n");
             d->queueTouchEnd(1, px.x, px.y);
             frames(1);
-            if (i == Tower().size() - 1) {
-                std::printf("  after release of %zu:", i);
-                for (int k = 0; k < 12; ++k) {
-                    frames(1);
-                    std::printf(" %.1f", Centre(Tower()[i]).x - kWidth / 2);
-                }
-                std::printf("\n");
-            }
         }
-        std::printf("  after the nudges:");
-        for (Block* block : Tower())
-            std::printf(" %.1f", Centre(block).x - kWidth / 2);
-        frames(60);
-        std::printf("\n  a second later:");
-        for (Block* block : Tower())
-            std::printf(" %.1f", Centre(block).x - kWidth / 2);
-        std::printf("\n");
     }
     void ThrowAt(size_t index, int steps = 14, float distance = 260) {
         engine::Vec2 from = Centre(Tower()[index]);
@@ -431,33 +413,34 @@ protected:
 
 TEST_F(PhysicsPrimitivesTest, DISABLED_OneEventAtATime) {
     struct Case {
-        const char* what;
+        std::string what;
         std::function<void()> run;
         float lean;
     };
+    auto text = [](const char* format, auto... values) {
+        char line[96];
+        std::snprintf(line, sizeof line, format, values...);
+        return std::string(line);
+    };
     std::vector<Case> cases;
     for (float force : {0.4f, 0.9f}) {
-        char* what = new char[64];  // lives for the test run
-        std::snprintf(what, 64, "push of the blues (0, 4, 8, 12) at %.1f m/s", force);
+        std::string what = text("push of the blues (0, 4, 8, 12) at %.1f m/s", force);
         cases.push_back(
             {what, [this, force]() { this->play_->ApplyForceToColorBlocks(COLOR_BLUE, force); },
              0});
     }
     for (size_t index : {0u, 3u, 6u, 9u, 12u, 13u}) {
-        char* what = new char[64];
-        std::snprintf(what, 64, "throw of block %zu", index);
+        std::string what = text("throw of block %zu", index);
         cases.push_back({what, [this, index]() { this->ThrowAt(index); }, 0});
     }
     for (size_t index : {0u, 6u, 12u}) {
         for (float lean : {1.0f, 2.0f, 4.0f}) {
-            char* what = new char[64];
-            std::snprintf(what, 64, "throw of block %zu, leaning %.0f pt a block", index, lean);
+            std::string what = text("throw of block %zu, leaning %.0f pt a block", index, lean);
             cases.push_back({what, [this, index]() { this->ThrowAt(index); }, lean});
         }
     }
     for (int hold : {0, 6, 20}) {
-        char* what = new char[64];
-        std::snprintf(what, 64, "block 6 moved 30 left, held %d", hold);
+        std::string what = text("block 6 moved 30 left, held %d", hold);
         cases.push_back(
             {what,
              [this, hold]() {
@@ -484,27 +467,23 @@ TEST_F(PhysicsPrimitivesTest, DISABLED_OneEventAtATime) {
              0});
     }
     for (float lean : {1.0f, 2.0f, 4.0f}) {
-        char* what = new char[64];
-        std::snprintf(what, 64, "nothing, leaning %.0f pt a block", lean);
+        std::string what = text("nothing, leaning %.0f pt a block", lean);
         cases.push_back({what, []() {}, lean});
-        what = new char[64];
-        std::snprintf(what, 64, "nudges back, leaning %.0f pt a block", lean);
+        what = text("nudges back, leaning %.0f pt a block", lean);
         cases.push_back({what, [this]() { this->NudgeAll(); }, lean});
     }
     for (size_t index : {0u, 6u}) {
         for (int steps : {2, 4, 8, 28}) {
             for (float lean : {0.0f, 2.0f}) {
-                char* what = new char[64];
-                std::snprintf(what, 64, "throw of %zu in %d frames, leaning %.0f", index, steps,
-                              lean);
+                std::string what =
+                    text("throw of %zu in %d frames, leaning %.0f", index, steps, lean);
                 cases.push_back(
                     {what, [this, index, steps]() { this->ThrowAt(index, steps); }, lean});
             }
         }
     }
     for (size_t index : {0u, 4u, 8u, 12u, 13u}) {
-        char* what = new char[64];
-        std::snprintf(what, 64, "bomb at %zu explodes", index);
+        std::string what = text("bomb at %zu explodes", index);
         cases.push_back({what,
                          [this, index]() {
                              Block* old = this->Tower()[index];
@@ -526,7 +505,7 @@ TEST_F(PhysicsPrimitivesTest, DISABLED_OneEventAtATime) {
         Ready();
         Straight(c.lean);
         c.run();
-        Watch(c.what);
+        Watch(c.what.c_str());
         play_->removeFromParentAndCleanup(true);
         play_ = nullptr;
         frames(2);
