@@ -210,14 +210,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
 const char* usageText() {
     return "usage: tovaro [--headless] [--data-dir DIR] [--assets DIR] [--server URL] [--offline]\n"
            "              [--seed N] [--start-time EPOCH_SECONDS] [--state NAME]\n"
-           "              [--script FILE] [--autoplay [--games N] [--report FILE]]
-"
-           "              [--seconds S | --frames N] [--screenshot FILE] [--dump FILE]
-"
-           "              [--log FILE] [--size WxH]
-"
-           "              [--agree | --no-agree] [--demo] [--renderer sdl|gles2]
-"
+           "              [--script FILE] [--autoplay [--games N] [--report FILE]]\n"
+           "              [--seconds S | --frames N] [--screenshot FILE] [--dump FILE]\n"
+           "              [--log FILE] [--size WxH]\n"
+           "              [--agree | --no-agree] [--demo] [--renderer sdl|gles2]\n"
            "See docs/scenarios.md for what each option does and for the scenario steps.\n";
 }
 

@@ -237,7 +237,7 @@ TEST_F(AutoplayTest, TheEndSaysTimeOver) {
     LearnColours();
     PaintUneaten({});
     Play(20);
-    Access::GameTime(play_) = 1;  // the clock runs out a second into the game
+    LeaveTimeMs(1000);  // the clock runs out a second into the game
     ASSERT_TRUE(PlayUntil([&] { return !bot_->records().empty(); }, 300)) << LinesSaid();
     const desktop::Autoplay::GameRecord& record = bot_->records().front();
     EXPECT_EQ(record.end, "time over");

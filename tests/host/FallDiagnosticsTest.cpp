@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Scenes/Play/BlockContactListener.h"
 #include "Scenes/Play/ItemBlock.h"
 #include "Scenes/Play/ObstructionBlock.h"
 #include "Scenes/Play/UpgradeBlock.h"
@@ -156,7 +157,7 @@ protected:
 
             FrameSample sample;
             sample.frame = frame;
-            sample.mark = play_->GetPlayTimeMark();
+            sample.mark = Clock().GetPlayTimeMark();
             for (Block* block : Tower()) {
                 if (block->GetBody() == nullptr) continue;
                 b2Body* body = block->GetBody();
@@ -214,7 +215,13 @@ protected:
 
     // The tower block that touches the floor and is not the bottom block, or null.
     const Block* FallenBlock() {
-        b2Body* ground = play_->GetGroundBody();
+        b2Body* ground = nullptr;
+        for (b2Body* body = play_->GetWorld()->GetBodyList(); body != nullptr;
+             body = body->GetNext())
+            if (body->GetUserData().pointer ==
+                reinterpret_cast<uintptr_t>(BlockContactListener::kGroundBodyName))
+                ground = body;
+        if (ground == nullptr) return nullptr;
         const std::vector<Block*>& tower = Tower();
         for (b2ContactEdge* edge = ground->GetContactList(); edge != nullptr; edge = edge->next) {
             if (!edge->contact->IsTouching()) continue;
@@ -360,7 +367,7 @@ protected:
     }
     void Ready() {
         StartPlaying();
-        Access::IsAttackShield(play_) = true;
+        Flags().attackShield = true;
         SkipPlayTime(22000);
         frames(70);  // the second mark follows
     }

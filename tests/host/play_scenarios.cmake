@@ -5,7 +5,7 @@ list(APPEND host_cases
     "play_autoplay_full_game|0|autoplay: the game has ended[^\n]*\n[^\n]*autoplay: finished after [0-9]+ drags, final score [1-9]|autoplay.png,autoplay.json|--state|PlayState|--seed|2|--start-time|1767225600|--autoplay|--screenshot|autoplay.png|--dump|autoplay.json"
     "play_autoplay_needs_game|1|--autoplay plays the game. --demo runs the demonstration without it||--demo|--autoplay"
     "play_report_needs_autoplay|2|--report needs --autoplay||--state|PlayState|--report|report.md"
-    "log_not_writable|1|--log: cannot write no-such-dir/engine.log||--demo|--frames|1|--log|no-such-dir/engine.log"
+    "log_not_writable|1|--log: cannot write no-such-dir/engine.log||--frames|1|--log|no-such-dir/engine.log"
 )
 
 # Two bot games with the same seed and start time, each on a fresh data directory: the same
