@@ -679,8 +679,8 @@ std::string Autoplay::report() const {
         lengths.push_back(r.seconds);
         scores.push_back(static_cast<double>(r.points));
     }
-    out += "\n| over " + std::to_string(games) +
-           " games | least | median | mean | most |\n|---|---:|---:|---:|---:|\n";
+    out += "\n| over " + std::to_string(games) + (games == 1 ? " game" : " games") +
+           " | least | median | mean | most |\n|---|---:|---:|---:|---:|\n";
     summary("length (s)", lengths, [](double v) {
         char text[32];
         std::snprintf(text, sizeof text, "%.1f", v);
