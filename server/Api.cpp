@@ -111,6 +111,27 @@ const std::vector<Api::Route>& Api::Routes() {
     return kRoutes;
 }
 
+Api::Api(Storage& storage, Settings settings) : storage_(storage), settings_(settings) {
+    if (settings_.concurrentHashes == 0) settings_.concurrentHashes = 1;
+}
+
+std::string Api::hash(const std::string& password) const {
+    {
+        std::unique_lock<std::mutex> lock(hashMutex_);
+        hashDone_.wait(lock, [this] { return hashing_ < settings_.concurrentHashes; });
+        ++hashing_;
+    }
+    struct Done {
+        const Api& api;
+        ~Done() {
+            std::lock_guard<std::mutex> lock(api.hashMutex_);
+            --api.hashing_;
+            api.hashDone_.notify_one();
+        }
+    } done{*this};
+    return HashPassword(password, settings_.passwordIterations);
+}
+
 std::string Api::NicknameProblem(const std::string& nickname) {
     if (!IsStorableText(nickname)) return "the nickname is not UTF-8 text";
     const std::size_t length = CountCodePoints(nickname);
@@ -190,9 +211,8 @@ Answer Api::create(const std::string& body) const {
     // Nicknames are only given by updateUserWithNickname, which checks them; a create keeps the
     // account's nickname (none for a new one).
     user->nickname.clear();
-    const std::string hash =
-        password.empty() ? "" : HashPassword(password, settings_.passwordIterations);
-    return Json(UserJson(storage_.createOrUpdateUser(*user, hash)));
+    const std::string passwordHash = password.empty() ? "" : hash(password);
+    return Json(UserJson(storage_.createOrUpdateUser(*user, passwordHash)));
 }
 
 Answer Api::getUserWithUuid(const Args& args) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,13 @@ class Api {
 public:
     struct Settings {
         int passwordIterations = 600000;  ///< PBKDF2 rounds for a new password hash
+        /// Password hashes computed at once, at most; the other creates wait. Hashing is the one
+        /// slow step of a request, and create needs no login: without a limit a burst of creates
+        /// would take every core from the other requests.
+        std::size_t concurrentHashes = 4;
     };
 
-    Api(Storage& storage, Settings settings) : storage_(storage), settings_(settings) {}
+    Api(Storage& storage, Settings settings);
 
     /// `target` is the request target exactly as it came ("/GamePlatform/users/api/...?..."), so
     /// that an escaped "/" stays inside its path segment. Never throws; a storage failure is a 503.
@@ -65,8 +71,14 @@ private:
     Answer route(const std::string& method, const std::string& target,
                  const std::string& body) const;
 
+    /// A password hash, computed when fewer than Settings::concurrentHashes are under way.
+    std::string hash(const std::string& password) const;
+
     Storage& storage_;
     Settings settings_;
+    mutable std::mutex hashMutex_;
+    mutable std::condition_variable hashDone_;
+    mutable std::size_t hashing_ = 0;
 };
 
 }  // namespace tovaro_server

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -118,6 +119,8 @@ int Serve(const Options& options) {
     api.passwordIterations =
         static_cast<int>(NumberOption(options, "--password-iterations", kDefaultPasswordIterations,
                                       kMinPasswordIterations, 100000000));
+    // Half the cores for password hashes, so that a burst of creates leaves the rest for others.
+    api.concurrentHashes = std::max(1u, std::thread::hardware_concurrency() / 2);
     http.tlsCertificate = Value(options, "--tls-cert");
     http.tlsKey = Value(options, "--tls-key");
     if (http.tlsCertificate.empty() != http.tlsKey.empty()) {

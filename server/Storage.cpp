@@ -384,6 +384,15 @@ Storage::NicknameResult Storage::setNickname(const std::string& uuid, const std:
 }
 
 bool Storage::sendScore(const std::string& leaderboard, const std::string& uuid, int64_t score) {
+    // Most reports do not beat the best: those are answered from a read, without waiting for the
+    // write lock.
+    const bool beaten = transaction(Access::Read, [&](SqlConnection& db) {
+        const SqlRows rows =
+            db.query("SELECT score FROM scores WHERE leaderboard = $1 AND user_uuid = $2",
+                     {leaderboard, uuid});
+        return !rows.empty() && rows[0].integer(0) >= score;
+    });
+    if (beaten) return true;
     return transaction(Access::Write, [&](SqlConnection& db) {
         // The player's row lock keeps two reports of one player from moving the counts twice.
         if (!UserExists(db, uuid, true)) return false;

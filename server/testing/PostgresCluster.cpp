@@ -71,7 +71,7 @@ std::optional<std::string> PostgresCluster::BinaryFolder() {
     return best;
 }
 
-PostgresCluster::PostgresCluster() {
+PostgresCluster::PostgresCluster(bool durable) {
     const std::optional<std::string> bin = BinaryFolder();
     if (!bin) throw std::runtime_error("PostgreSQL's initdb and postgres are not installed");
     const RunAs as = Unprivileged();
@@ -104,15 +104,15 @@ PostgresCluster::PostgresCluster() {
                    "-c",
                    "listen_addresses=",
                    "-c",
-                   "fsync=off",
-                   "-c",
-                   "synchronous_commit=off",
-                   "-c",
-                   "full_page_writes=off",
-                   "-c",
                    "max_connections=300",
                    "-c",
                    "shared_buffers=128MB"};
+    if (!durable) {
+        for (const char* setting :
+             {"fsync=off", "synchronous_commit=off", "full_page_writes=off"}) {
+            server.argv.insert(server.argv.end(), {"-c", setting});
+        }
+    }
     server.stdoutFile = folder_->path() + "/postgres.log";
     server.stderrFile = folder_->path() + "/postgres.err";
     server.uid = as.uid;

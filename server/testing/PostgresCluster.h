@@ -9,19 +9,20 @@
 namespace tovaro_server::testing {
 
 /// A throw-away PostgreSQL cluster for tests and benchmarks: initdb into a temporary folder and a
-/// postmaster listening only on a Unix socket there, with durability switched off (it is thrown
-/// away). PostgreSQL refuses to run as root, so under root both run as the `postgres` user (or
-/// `nobody`). The postmaster is a child of the thread that started the cluster and gets SIGQUIT
-/// (immediate shutdown) if that thread dies; stop() and the destructor shut it down and remove the
-/// folder.
+/// postmaster listening only on a Unix socket there. PostgreSQL refuses to run as root, so under
+/// root both run as the `postgres` user (or `nobody`). The postmaster is a child of the thread that
+/// started the cluster and gets SIGQUIT (immediate shutdown) if that thread dies; stop() and the
+/// destructor shut it down and remove the folder.
 class PostgresCluster {
 public:
     /// The folder holding initdb and postgres ($TOVARO_PG_BIN, else the newest
     /// /usr/lib/postgresql/N/bin); empty when PostgreSQL is not installed.
     static std::optional<std::string> BinaryFolder();
 
-    /// Starts a cluster. Throws std::runtime_error with initdb's or the server's log on failure.
-    PostgresCluster();
+    /// Starts a cluster. `durable` keeps PostgreSQL's own defaults (fsync, synchronous commit),
+    /// for measurements; tests switch them off. Throws std::runtime_error with initdb's or the
+    /// server's log on failure.
+    explicit PostgresCluster(bool durable = false);
     ~PostgresCluster();
 
     /// A libpq URI of database `name` in this cluster.
