@@ -113,8 +113,10 @@ int Serve(const Options& options) {
     HttpService::Settings http;
     ParseListen(Value(options, "--listen", "127.0.0.1:8470"), &http);
     http.threads = static_cast<std::size_t>(NumberOption(options, "--threads", 32, 1, 1024));
-    const auto connections =
-        static_cast<std::size_t>(NumberOption(options, "--db-connections", 16, 1, 1024));
+    // As many connections as workers by default: a worker that waits for a lock holds its
+    // connection, and readers must never wait for one.
+    const auto connections = static_cast<std::size_t>(
+        NumberOption(options, "--db-connections", static_cast<int64_t>(http.threads), 1, 1024));
     Api::Settings api;
     api.passwordIterations =
         static_cast<int>(NumberOption(options, "--password-iterations", kDefaultPasswordIterations,

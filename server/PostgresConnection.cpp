@@ -145,8 +145,9 @@ void PostgresConnection::beginRead() {
     executeScript("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }
 
-void PostgresConnection::beginWrite() {
-    executeScript("BEGIN");
+void PostgresConnection::beginWrite(Durability durability) {
+    executeScript(durability == Durability::Relaxed ? "BEGIN; SET LOCAL synchronous_commit = off"
+                                                    : "BEGIN");
 }
 
 void PostgresConnection::commit() {

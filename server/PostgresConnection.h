@@ -22,7 +22,7 @@ public:
     int64_t execute(const std::string& sql, const std::vector<SqlValue>& params) override;
     void executeScript(const std::string& sql) override;
     void beginRead() override;
-    void beginWrite() override;
+    void beginWrite(Durability durability) override;
     void commit() override;
     void rollback() override;
     const char* lockRowsClause() const override { return " FOR UPDATE"; }

@@ -63,9 +63,15 @@ public:
 
     /// Starts a read-only transaction that sees one snapshot of the database.
     virtual void beginRead() = 0;
+    /// How a write transaction's commit reaches the disk.
+    enum class Durability {
+        Full,     ///< on disk before commit returns
+        Relaxed,  ///< commit returns at once; a crash of the machine (not of the server) may
+                  ///< lose the last moment of such commits, never corrupt anything
+    };
     /// Starts a transaction that will write. SQLite takes its write lock here, so that two writers
     /// never deadlock on the upgrade from reading.
-    virtual void beginWrite() = 0;
+    virtual void beginWrite(Durability durability = Durability::Full) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
 

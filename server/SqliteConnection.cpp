@@ -36,8 +36,7 @@ SqlError::Kind KindOf(int code) {
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path, std::shared_ptr<std::mutex> writeTurn)
-    : writeTurn_(std::move(writeTurn)) {
+SqliteConnection::SqliteConnection(const std::string& path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
@@ -144,24 +143,19 @@ void SqliteConnection::beginRead() {
     execute("BEGIN DEFERRED", {});
 }
 
-void SqliteConnection::beginWrite() {
-    writing_ = std::unique_lock<std::mutex>(*writeTurn_);
-    try {
-        execute("BEGIN IMMEDIATE", {});
-    } catch (...) {
-        writing_ = {};
-        throw;
-    }
+void SqliteConnection::beginWrite(Durability durability) {
+    // In WAL mode NORMAL skips the commit's fsync; the next FULL commit syncs it with its own.
+    if (durability == Durability::Relaxed) executeScript("PRAGMA synchronous = NORMAL");
+    relaxed_ = durability == Durability::Relaxed;
+    execute("BEGIN IMMEDIATE", {});
 }
 
 void SqliteConnection::endTransaction(const char* sql) {
-    try {
-        if (sqlite3_get_autocommit(db_) == 0) execute(sql, {});
-    } catch (...) {
-        writing_ = {};
-        throw;
-    }
-    writing_ = {};
+    const bool open = sqlite3_get_autocommit(db_) == 0;
+    const bool relaxed = relaxed_;
+    relaxed_ = false;
+    if (open) execute(sql, {});
+    if (relaxed) executeScript("PRAGMA synchronous = FULL");
 }
 
 void SqliteConnection::commit() {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <tuple>
 #include <vector>
 
 #include "server/PostgresConnection.h"
@@ -55,9 +56,9 @@ CREATE INDEX scores_in_order ON scores (leaderboard, score DESC, achieved_us, us
 CREATE TABLE score_counts (
     leaderboard TEXT NOT NULL,
     level INTEGER NOT NULL,
-    bucket BIGINT NOT NULL,
-    players BIGINT NOT NULL,
-    PRIMARY KEY (leaderboard, level, bucket)
+    parent BIGINT NOT NULL,
+    players TEXT NOT NULL,
+    PRIMARY KEY (leaderboard, level, parent)
 );
 CREATE TABLE messages (
     id TEXT PRIMARY KEY,
@@ -77,6 +78,13 @@ CREATE TABLE settings (
 )sql",
 };
 constexpr int kLatestVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
+
+/// The durability of the two writes that the game repeats by itself when they are lost: it
+/// creates the account whenever getUserWithUuid finds none, and at every start it reports the best
+/// score it knows when the server's is lower. Their commits skip the wait for the disk, which also
+/// lets go of the count table's most shared rows at once. Every other write (a nickname bought
+/// with gems, a gift taken, a push id, the admin commands) waits for the disk.
+constexpr SqlConnection::Durability kSelfHealing = SqlConnection::Durability::Relaxed;
 
 int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -150,72 +158,101 @@ bool UserExists(SqlConnection& db, const std::string& uuid, bool lock) {
     return !db.query(sql, {uuid}).empty();
 }
 
-/// The number of players on `leaderboard` with a score strictly above `score`.
-int64_t PlayersAbove(SqlConnection& db, const std::string& leaderboard, int64_t score) {
-    static const std::string kSql = [] {
-        std::string sql = "SELECT COALESCE(SUM(players), 0) FROM (";
-        for (int level = 0; level < kRankLevels; ++level) {
-            const std::string first = "$" + std::to_string(2 + 2 * level);
-            const std::string last = "$" + std::to_string(3 + 2 * level);
-            if (level > 0) sql += " UNION ALL ";
-            sql += "SELECT players FROM score_counts WHERE leaderboard = $1 AND level = " +
-                   std::to_string(level) + " AND bucket > " + first + " AND bucket < " + last;
-        }
-        return sql + ") AS above";
-    }();
-    std::vector<SqlValue> params{leaderboard};
-    for (const BucketRange& range : BucketsAbove(score)) {
-        params.emplace_back(range.first);
-        params.emplace_back(range.last);
-    }
-    return db.query(kSql, params).at(0).integer(0);
+std::vector<int64_t> CountsOf(const SqlRow& row, std::size_t column) {
+    std::optional<std::vector<int64_t>> counts = DecodeCounts(row.text(column));
+    if (!counts)
+        throw SqlError(SqlError::Kind::Other, "a damaged row in score_counts: " + row.text(column));
+    return std::move(*counts);
 }
 
+/// The number of players on `leaderboard` with a score strictly above `score`: one row per level.
+int64_t PlayersAbove(SqlConnection& db, const std::string& leaderboard, int64_t score) {
+    static const std::string kSql = [] {
+        std::string sql;
+        for (int level = 0; level < kRankLevels; ++level) {
+            if (level > 0) sql += " UNION ALL ";
+            sql += "SELECT level, players FROM score_counts WHERE leaderboard = $1 AND level = " +
+                   std::to_string(level) + " AND parent = $" + std::to_string(level + 2);
+        }
+        return sql;
+    }();
+    std::vector<SqlValue> params{leaderboard};
+    for (int level = 0; level < kRankLevels; ++level)
+        params.emplace_back(SlotOf(level, score).parent);
+    int64_t above = 0;
+    for (const SqlRow& row : db.query(kSql, params)) {
+        const std::vector<int64_t> counts = CountsOf(row, 1);
+        const int level = static_cast<int>(row.integer(0));
+        if (level < 0 || level >= kRankLevels) continue;
+        for (int64_t i = SlotOf(level, score).index + 1; i < kRankFanout; ++i)
+            above += counts[i];
+    }
+    return above;
+}
+
+/// Every player with a score on `leaderboard`: the top row's sum.
 int64_t PlayersOn(SqlConnection& db, const std::string& leaderboard) {
-    return db
-        .query(
-            "SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE leaderboard = $1 AND "
-            "level = $2",
-            {leaderboard, int64_t{kRankLevels - 1}})
-        .at(0)
-        .integer(0);
+    const SqlRows rows = db.query(
+        "SELECT players FROM score_counts WHERE leaderboard = $1 AND level = $2 AND parent = 0",
+        {leaderboard, int64_t{kRankLevels - 1}});
+    int64_t players = 0;
+    if (!rows.empty()) {
+        for (int64_t count : CountsOf(rows[0], 0))
+            players += count;
+    }
+    return players;
+}
+
+/// Adds `deltas` (bucket index -> change) to one row of the count table, which it creates when
+/// missing and removes when it empties.
+void ChangeCountRow(SqlConnection& db, const std::string& leaderboard, int level, int64_t parent,
+                    const std::vector<std::pair<int, int>>& deltas) {
+    const std::vector<SqlValue> key{leaderboard, int64_t{level}, parent};
+    db.execute(
+        "INSERT INTO score_counts (leaderboard, level, parent, players) VALUES ($1, $2, $3, $4) "
+        "ON CONFLICT (leaderboard, level, parent) DO NOTHING",
+        {leaderboard, int64_t{level}, parent, EncodeCounts(std::vector<int64_t>(kRankFanout, 0))});
+    const SqlRows rows = db.query(
+        std::string("SELECT players FROM score_counts WHERE leaderboard = $1 AND level = $2 AND "
+                    "parent = $3") +
+            db.lockRowsClause(),
+        key);
+    std::vector<int64_t> counts = CountsOf(rows.at(0), 0);
+    bool empty = true;
+    for (const auto& [index, delta] : deltas)
+        counts[index] = std::max<int64_t>(0, counts[index] + delta);
+    for (int64_t count : counts)
+        empty = empty && count == 0;
+    if (empty) {
+        db.execute("DELETE FROM score_counts WHERE leaderboard = $1 AND level = $2 AND parent = $3",
+                   key);
+    } else {
+        db.execute(
+            "UPDATE score_counts SET players = $4 WHERE leaderboard = $1 AND level = $2 AND parent "
+            "= $3",
+            {leaderboard, int64_t{level}, parent, EncodeCounts(counts)});
+    }
 }
 
 /// Moves one player from the buckets of `before` (none when empty) to those of `after`, touching
 /// only the levels where the bucket changes. Rows are changed in one fixed order (level down,
-/// bucket up), so that two transactions on PostgreSQL never wait for each other in a circle.
+/// parent up), so that two transactions on PostgreSQL never wait for each other in a circle.
 void MoveInCounts(SqlConnection& db, const std::string& leaderboard, std::optional<int64_t> before,
                   int64_t after) {
-    std::vector<std::tuple<int, int64_t, int>> changes;  // level, bucket, +1 or -1
-    for (int level = kRankLevels - 1; level >= 0; --level) {
-        const int64_t to = BucketOf(level, after);
-        if (before && BucketOf(level, *before) == to) continue;
-        if (before) changes.emplace_back(level, BucketOf(level, *before), -1);
-        changes.emplace_back(level, to, +1);
-    }
-    std::sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
-        if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) > std::get<0>(b);
-        return std::get<1>(a) < std::get<1>(b);
-    });
-    for (const auto& [level, bucket, delta] : changes) {
-        const std::vector<SqlValue> key{leaderboard, int64_t{level}, bucket};
-        if (delta > 0) {
-            db.execute(
-                "INSERT INTO score_counts (leaderboard, level, bucket, players) "
-                "VALUES ($1, $2, $3, 1) ON CONFLICT (leaderboard, level, bucket) "
-                "DO UPDATE SET players = score_counts.players + 1",
-                key);
-        } else {
-            db.execute(
-                "UPDATE score_counts SET players = players - 1 "
-                "WHERE leaderboard = $1 AND level = $2 AND bucket = $3",
-                key);
-            db.execute(
-                "DELETE FROM score_counts "
-                "WHERE leaderboard = $1 AND level = $2 AND bucket = $3 AND players <= 0",
-                key);
+    std::map<std::pair<int, int64_t>, std::vector<std::pair<int, int>>, std::greater<>> rows;
+    for (int level = 0; level < kRankLevels; ++level) {
+        const CountSlot to = SlotOf(level, after);
+        if (before) {
+            const CountSlot from = SlotOf(level, *before);
+            if (from.parent == to.parent && from.index == to.index) continue;
+            rows[{level, from.parent}].emplace_back(from.index, -1);
         }
+        rows[{level, to.parent}].emplace_back(to.index, +1);
     }
+    // std::greater orders by level down; within a level, parents go down too, which is as fixed
+    // an order as up.
+    for (const auto& [row, deltas] : rows)
+        ChangeCountRow(db, leaderboard, row.first, row.second, deltas);
 }
 
 MessageRecord MessageFromRow(const SqlRow& row, const std::string& uuid) {
@@ -241,25 +278,12 @@ std::unique_ptr<SqlConnection> OpenConnection(const DatabaseUrl& url) {
     if (url.kind == DatabaseUrl::Kind::Postgres) {
         return std::make_unique<PostgresConnection>(url.location);
     }
-    // One turn for every connection this process opens to this file.
-    static std::mutex turnsMutex;
-    static std::vector<std::pair<std::string, std::shared_ptr<std::mutex>>> turns;
-    std::shared_ptr<std::mutex> turn;
-    {
-        std::lock_guard<std::mutex> lock(turnsMutex);
-        for (auto& entry : turns) {
-            if (entry.first == url.location) turn = entry.second;
-        }
-        if (!turn) {
-            turn = std::make_shared<std::mutex>();
-            turns.emplace_back(url.location, turn);
-        }
-    }
-    return std::make_unique<SqliteConnection>(url.location, turn);
+    return std::make_unique<SqliteConnection>(url.location);
 }
 
 Storage::Storage(const DatabaseUrl& url, std::size_t connections)
     : pool_([url] { return OpenConnection(url); }, connections) {
+    if (url.kind == DatabaseUrl::Kind::Sqlite) writeTurn_ = std::make_unique<std::mutex>();
     for (int attempt = 1;; ++attempt) {
         ConnectionPool::Lease db = pool_.acquire();
         try {
@@ -272,15 +296,17 @@ Storage::Storage(const DatabaseUrl& url, std::size_t connections)
 }
 
 template <class Body>
-auto Storage::transaction(Access access, Body&& body)
+auto Storage::transaction(Access access, Body&& body, SqlConnection::Durability durability)
     -> decltype(body(std::declval<SqlConnection&>())) {
+    std::unique_lock<std::mutex> turn;
+    if (access == Access::Write && writeTurn_) turn = std::unique_lock<std::mutex>(*writeTurn_);
     for (int attempt = 1;; ++attempt) {
         ConnectionPool::Lease db = pool_.acquire();
         try {
             if (access == Access::Read) {
                 db->beginRead();
             } else {
-                db->beginWrite();
+                db->beginWrite(durability);
             }
         } catch (const SqlError& error) {
             // A pooled connection found dead (the database restarted) is replaced, once.
@@ -322,27 +348,31 @@ int Storage::schemaVersion() {
 }
 
 UserRecord Storage::createOrUpdateUser(const UserRecord& user, const std::string& passwordHash) {
-    return transaction(Access::Write, [&](SqlConnection& db) {
-        db.execute(
-            "INSERT INTO users (uuid, account, password_hash, nickname, name, mdn, "
-            "push_notification_id, network_country_iso, network_operator_name, brand, device, "
-            "manufacturer, model, version_sdk, language, date_created) "
-            "VALUES ($1, $2, $3, NULL, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) "
-            "ON CONFLICT (uuid) DO UPDATE SET account = excluded.account, "
-            "password_hash = CASE WHEN excluded.password_hash = '' THEN users.password_hash "
-            "ELSE excluded.password_hash END, "
-            "name = excluded.name, mdn = excluded.mdn, "
-            "push_notification_id = excluded.push_notification_id, "
-            "network_country_iso = excluded.network_country_iso, "
-            "network_operator_name = excluded.network_operator_name, brand = excluded.brand, "
-            "device = excluded.device, manufacturer = excluded.manufacturer, "
-            "model = excluded.model, version_sdk = excluded.version_sdk, "
-            "language = excluded.language",
-            {user.uuid, user.account, passwordHash, user.name, user.mdn, user.pushNotificationId,
-             user.networkCountryIso, user.networkOperatorName, user.brand, user.device,
-             user.manufacturer, user.model, user.versionSdk, user.language, NowMicros() / 1000});
-        return *FindUser(db, user.uuid);
-    });
+    return transaction(
+        Access::Write,
+        [&](SqlConnection& db) {
+            db.execute(
+                "INSERT INTO users (uuid, account, password_hash, nickname, name, mdn, "
+                "push_notification_id, network_country_iso, network_operator_name, brand, device, "
+                "manufacturer, model, version_sdk, language, date_created) "
+                "VALUES ($1, $2, $3, NULL, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) "
+                "ON CONFLICT (uuid) DO UPDATE SET account = excluded.account, "
+                "password_hash = CASE WHEN excluded.password_hash = '' THEN users.password_hash "
+                "ELSE excluded.password_hash END, "
+                "name = excluded.name, mdn = excluded.mdn, "
+                "push_notification_id = excluded.push_notification_id, "
+                "network_country_iso = excluded.network_country_iso, "
+                "network_operator_name = excluded.network_operator_name, brand = excluded.brand, "
+                "device = excluded.device, manufacturer = excluded.manufacturer, "
+                "model = excluded.model, version_sdk = excluded.version_sdk, "
+                "language = excluded.language",
+                {user.uuid, user.account, passwordHash, user.name, user.mdn,
+                 user.pushNotificationId, user.networkCountryIso, user.networkOperatorName,
+                 user.brand, user.device, user.manufacturer, user.model, user.versionSdk,
+                 user.language, NowMicros() / 1000});
+            return *FindUser(db, user.uuid);
+        },
+        kSelfHealing);
 }
 
 std::optional<UserRecord> Storage::findUser(const std::string& uuid) {
@@ -393,30 +423,33 @@ bool Storage::sendScore(const std::string& leaderboard, const std::string& uuid,
         return !rows.empty() && rows[0].integer(0) >= score;
     });
     if (beaten) return true;
-    return transaction(Access::Write, [&](SqlConnection& db) {
-        // The player's row lock keeps two reports of one player from moving the counts twice.
-        if (!UserExists(db, uuid, true)) return false;
-        const SqlRows rows =
-            db.query("SELECT score FROM scores WHERE leaderboard = $1 AND user_uuid = $2",
-                     {leaderboard, uuid});
-        std::optional<int64_t> best;
-        if (!rows.empty()) best = rows[0].integer(0);
-        if (best && score <= *best) return true;
-        const std::vector<SqlValue> values{leaderboard, uuid, score, NowMicros()};
-        if (best) {
-            db.execute(
-                "UPDATE scores SET score = $3, achieved_us = $4 "
-                "WHERE leaderboard = $1 AND user_uuid = $2",
-                values);
-        } else {
-            db.execute(
-                "INSERT INTO scores (leaderboard, user_uuid, score, achieved_us) "
-                "VALUES ($1, $2, $3, $4)",
-                values);
-        }
-        MoveInCounts(db, leaderboard, best, score);
-        return true;
-    });
+    return transaction(
+        Access::Write,
+        [&](SqlConnection& db) {
+            // The player's row lock keeps two reports of one player from moving the counts twice.
+            if (!UserExists(db, uuid, true)) return false;
+            const SqlRows rows =
+                db.query("SELECT score FROM scores WHERE leaderboard = $1 AND user_uuid = $2",
+                         {leaderboard, uuid});
+            std::optional<int64_t> best;
+            if (!rows.empty()) best = rows[0].integer(0);
+            if (best && score <= *best) return true;
+            const std::vector<SqlValue> values{leaderboard, uuid, score, NowMicros()};
+            if (best) {
+                db.execute(
+                    "UPDATE scores SET score = $3, achieved_us = $4 "
+                    "WHERE leaderboard = $1 AND user_uuid = $2",
+                    values);
+            } else {
+                db.execute(
+                    "INSERT INTO scores (leaderboard, user_uuid, score, achieved_us) "
+                    "VALUES ($1, $2, $3, $4)",
+                    values);
+            }
+            MoveInCounts(db, leaderboard, best, score);
+            return true;
+        },
+        kSelfHealing);
 }
 
 std::optional<ScoreEntry> Storage::findScore(const std::string& leaderboard,
@@ -475,11 +508,22 @@ void Storage::rebuildScoreCounts(const std::string& leaderboard) {
     transaction(Access::Write, [&](SqlConnection& db) {
         db.execute("DELETE FROM score_counts WHERE leaderboard = $1", {leaderboard});
         for (int level = 0; level < kRankLevels; ++level) {
-            db.execute(
-                "INSERT INTO score_counts (leaderboard, level, bucket, players) "
-                "SELECT leaderboard, $2, score / $3, COUNT(*) FROM scores "
-                "WHERE leaderboard = $1 GROUP BY leaderboard, score / $3",
-                {leaderboard, int64_t{level}, BucketWidth(level)});
+            std::map<int64_t, std::vector<int64_t>> rows;  // parent -> counts
+            for (const SqlRow& bucket :
+                 db.query("SELECT score / $2, COUNT(*) FROM scores WHERE leaderboard = $1 "
+                          "GROUP BY score / $2",
+                          {leaderboard, BucketWidth(level)})) {
+                const int64_t number = bucket.integer(0);
+                std::vector<int64_t>& counts = rows[number / kRankFanout];
+                counts.resize(kRankFanout);
+                counts[number % kRankFanout] = bucket.integer(1);
+            }
+            for (const auto& [parent, counts] : rows) {
+                db.execute(
+                    "INSERT INTO score_counts (leaderboard, level, parent, players) "
+                    "VALUES ($1, $2, $3, $4)",
+                    {leaderboard, int64_t{level}, parent, EncodeCounts(counts)});
+            }
         }
     });
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -71,9 +72,15 @@ public:
 private:
     enum class Access { Read, Write };
     template <class Body>
-    auto transaction(Access access, Body&& body) -> decltype(body(std::declval<SqlConnection&>()));
+    auto transaction(Access access, Body&& body,
+                     SqlConnection::Durability durability = SqlConnection::Durability::Full)
+        -> decltype(body(std::declval<SqlConnection&>()));
 
     ConnectionPool pool_;
+    /// SQLite has one writer at a time: this process's writers take turns here, before they
+    /// borrow a connection, so that readers never wait for a connection a queued writer holds.
+    /// Null for PostgreSQL, whose writers lock only the rows they change.
+    std::unique_ptr<std::mutex> writeTurn_;
 };
 
 }  // namespace tovaro_server

@@ -46,6 +46,8 @@ struct Settings {
     bool quick = false;
     bool sqlite = true;
     bool postgres = true;
+    bool load = true;              // the mixed traffic
+    bool rank = true;              // the rank at scale
     int clients = 32;              // concurrent client connections
     int threads = 32;              // worker threads of both servers
     int requests = 40000;          // of the mixed traffic, per server
@@ -418,17 +420,23 @@ bool RankAtScale(const Settings& settings, const std::string& name, const std::s
 bool RunBackend(const Settings& settings, const std::string& name,
                 const std::function<std::string(const std::string&)>& newDatabase,
                 const std::string& logs) {
-    const std::string load = newDatabase("load");
-    bool ok = MixedTraffic(settings, name, load, logs);
-    if (!settings.quick) ok = CreateAtDefaultRounds(settings, name, load, logs) && ok;
-    ok = RankAtScale(settings, name, newDatabase("small"), newDatabase("large"), logs) && ok;
+    bool ok = true;
+    if (settings.load) {
+        const std::string load = newDatabase("load");
+        ok = MixedTraffic(settings, name, load, logs);
+        if (!settings.quick) ok = CreateAtDefaultRounds(settings, name, load, logs) && ok;
+    }
+    if (settings.rank) {
+        ok = RankAtScale(settings, name, newDatabase("small"), newDatabase("large"), logs) && ok;
+    }
     return ok;
 }
 
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: bench_server [--quick] [--backend sqlite|postgres|both] [--clients N] "
+        "usage: bench_server [--quick] [--backend sqlite|postgres|both] [--part load|rank|both] "
+        "[--clients N] "
         "[--threads N] [--requests N] [--seconds S] [--players N] [--password-iterations N]\n");
     return 2;
 }
@@ -457,6 +465,10 @@ int main(int argc, char** argv) {
             const std::string backend = argv[++i];
             settings.sqlite = backend != "postgres";
             settings.postgres = backend != "sqlite";
+        } else if (arg == "--part" && hasValue) {
+            const std::string part = argv[++i];
+            settings.load = part != "rank";
+            settings.rank = part != "load";
         } else if (arg == "--clients" && hasValue) {
             settings.clients = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--threads" && hasValue) {

@@ -164,7 +164,7 @@ TEST_P(ScoresTest, TheCountTableAgreesWithTheScoresUnderConcurrentReports) {
     const auto counts = [&] {
         std::vector<std::string> rows;
         for (const tovaro_server::SqlRow& row : tovaro_server::OpenConnection(url)->query(
-                 "SELECT level, bucket, players FROM score_counts ORDER BY level, bucket")) {
+                 "SELECT level, parent, players FROM score_counts ORDER BY level, parent")) {
             rows.push_back(row.text(0) + "/" + row.text(1) + "=" + row.text(2));
         }
         return rows;
@@ -172,7 +172,7 @@ TEST_P(ScoresTest, TheCountTableAgreesWithTheScoresUnderConcurrentReports) {
     const std::vector<std::string> kept = counts();
     tovaro_server::Storage(url, 1).rebuildScoreCounts(kBoard);
     EXPECT_EQ(counts(), kept);
-    EXPECT_GT(kept.size(), 5u * 2);
+    EXPECT_GE(kept.size(), 5u);  // a row a level at least
 }
 
 SERVER_TEST_BACKENDS(ScoresTest);
