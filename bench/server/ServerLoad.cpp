@@ -354,67 +354,88 @@ bool CreateAtDefaultRounds(const Settings& settings, const std::string& name, co
     return ok;
 }
 
-/// The median microseconds of `count` GETs of `paths` (in turn), one at a time on one connection.
-double MedianMicros(int port, const std::vector<std::string>& paths, int count, bool* failed) {
-    httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    client.set_url_encode(false);
-    std::vector<double> times;
-    for (int i = 0; i < count + 20; ++i) {
-        const Clock::time_point sent = Clock::now();
-        const httplib::Result result =
-            client.Get(paths[static_cast<std::size_t>(i) % paths.size()].c_str());
-        if (!result || result->status != 200 || result->body.empty()) *failed = true;
-        if (i >= 20)
-            times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
-    }
-    return Percentile(times, 0.5);
-}
-
-struct RankCosts {
-    double getScore = 0;
-    double getScores = 0;
+/// One leaderboard's server and the requests measured on it.
+struct Board {
+    RunningServer server;
+    std::unique_ptr<httplib::Client> client;
+    std::map<std::string, std::vector<std::string>> paths;  // by kind, taken in turn
+    std::map<std::string, std::vector<double>> micros;      // by kind
 };
 
-RankCosts MeasureRanks(const Settings& settings, const std::string& db, int64_t players,
-                       const std::string& log, bool* failed) {
+/// A seeded leaderboard of `players`, served.
+std::unique_ptr<Board> OpenBoard(const Settings& settings, const std::string& db, int64_t players,
+                                 const std::string& log) {
     const Clock::time_point start = Clock::now();
     Seed(db, kBoard, players);
     std::printf("  seeded %lld players in %.1f s\n", static_cast<long long>(players),
                 std::chrono::duration<double>(Clock::now() - start).count());
-    RunningServer server = StartServer(settings, db, log);
-    std::vector<std::string> scorePaths;
+    auto board = std::make_unique<Board>();
+    board->server = StartServer(settings, db, log);
+    board->client = std::make_unique<httplib::Client>("127.0.0.1", board->server.port);
+    board->client->set_keep_alive(true);
+    board->client->set_tcp_nodelay(true);
     std::mt19937_64 random(17);
     for (int i = 0; i < 100; ++i) {
-        scorePaths.push_back("/GamePlatform/scores/api/getScore/" + kBoard + "/seed-" +
-                             std::to_string(1 + random() % static_cast<uint64_t>(players)) + "/");
+        const std::string player =
+            "seed-" + std::to_string(1 + random() % static_cast<uint64_t>(players));
+        board->paths["getScore"].push_back("/GamePlatform/scores/api/getScore/" + kBoard + "/" +
+                                           player + "/");
+        board->paths["getNicknameWithUuid"].push_back(
+            "/GamePlatform/users/api/getNicknameWithUuid/" + player + "/");
     }
-    RankCosts costs;
-    costs.getScore = MedianMicros(server.port, scorePaths, settings.rankRequests, failed);
-    costs.getScores = MedianMicros(
-        server.port, {"/GamePlatform/leaderboards/api/getScores/" + kBoard + "/100/1/"},
-        settings.rankRequests, failed);
-    server.process->stop();
-    return costs;
+    board->paths["getScores"] = {"/GamePlatform/leaderboards/api/getScores/" + kBoard + "/100/1/"};
+    return board;
 }
 
+/// `count` requests of each kind on `board`, one at a time; false on an answer that is not 200
+/// with a body.
+bool Measure(Board& board, int count) {
+    bool ok = true;
+    for (auto& [kind, paths] : board.paths) {
+        for (int i = 0; i < count; ++i) {
+            const std::string& path = paths[static_cast<std::size_t>(i) % paths.size()];
+            const Clock::time_point sent = Clock::now();
+            const httplib::Result result = board.client->Get(path.c_str());
+            board.micros[kind].push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
+            ok = ok && result && result->status == 200 && !result->body.empty();
+        }
+    }
+    return ok;
+}
+
+/// Both leaderboards served side by side and measured in alternating rounds, so that the load
+/// of the machine weighs on both alike.
 bool RankAtScale(const Settings& settings, const std::string& name, const std::string& smallDb,
                  const std::string& largeDb, const std::string& logs) {
     std::printf("\nrank at scale, %s:\n", name.c_str());
-    bool failed = false;
-    const RankCosts small = MeasureRanks(settings, smallDb, settings.smallBoard,
-                                         logs + "/" + name + "-small.log", &failed);
-    const RankCosts large = MeasureRanks(settings, largeDb, settings.largeBoard,
-                                         logs + "/" + name + "-large.log", &failed);
-    std::printf("  %-28s %12s %12s %8s\n", "median us", std::to_string(settings.smallBoard).c_str(),
+    std::unique_ptr<Board> small =
+        OpenBoard(settings, smallDb, settings.smallBoard, logs + "/" + name + "-small.log");
+    std::unique_ptr<Board> large =
+        OpenBoard(settings, largeDb, settings.largeBoard, logs + "/" + name + "-large.log");
+    constexpr int kRounds = 10;
+    bool ok = Measure(*small, 20) && Measure(*large, 20);  // warm-up, not kept
+    small->micros.clear();
+    large->micros.clear();
+    for (int round = 0; round < kRounds; ++round) {
+        ok = Measure(*small, settings.rankRequests / kRounds) && ok;
+        ok = Measure(*large, settings.rankRequests / kRounds) && ok;
+    }
+    small->server.process->stop();
+    large->server.process->stop();
+    std::printf("  %-34s %10s %10s %8s\n", "median us", std::to_string(settings.smallBoard).c_str(),
                 std::to_string(settings.largeBoard).c_str(), "ratio");
-    std::printf("  %-28s %12.0f %12.0f %8.2f\n", "getScore (with its rank)", small.getScore,
-                large.getScore, large.getScore / small.getScore);
-    std::printf("  %-28s %12.0f %12.0f %8.2f\n", "getScores page 1 (100)", small.getScores,
-                large.getScores, large.getScores / small.getScores);
-    if (failed) std::printf("  errors: some answers were not 200 with a body\n");
-    return !failed;
+    const std::pair<const char*, const char*> rows[] = {
+        {"getScore", "getScore (with its rank)"},
+        {"getScores", "getScores page 1 (100)"},
+        {"getNicknameWithUuid", "getNicknameWithUuid (a key lookup)"}};
+    for (const auto& [kind, label] : rows) {
+        const double a = Percentile(small->micros[kind], 0.5);
+        const double b = Percentile(large->micros[kind], 0.5);
+        std::printf("  %-34s %10.0f %10.0f %8.2f\n", label, a, b, b / a);
+    }
+    if (!ok) std::printf("  errors: some answers were not 200 with a body\n");
+    return ok;
 }
 
 bool RunBackend(const Settings& settings, const std::string& name,
