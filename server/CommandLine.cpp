@@ -21,6 +21,8 @@ const std::vector<CommandSpec>& Commands() {
               "PBKDF2-SHA256 rounds of a new password hash (default 600000, at least 1000)", false},
              {"--tls-cert", "FILE", "PEM certificate chain: serve https (with --tls-key)", false},
              {"--tls-key", "FILE", "PEM private key of --tls-cert", false},
+             {"--exit-with-parent", nullptr,
+              "stop, as on SIGTERM, when the process that started this one ends", false},
              {"--help", nullptr, "show this help", false},
          }},
         {"gift",

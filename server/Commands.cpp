@@ -1,7 +1,9 @@
 #include "server/Commands.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -138,6 +140,12 @@ int Serve(const Options& options) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+    if (options.count("--exit-with-parent")) {
+        // A private server of a script or a game: it goes when they go, even killed.
+        const pid_t parent = ::getppid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) return kExitOk;  // the parent is already gone
+    }
 
     std::unique_ptr<Storage> storage = OpenStorage(url, connections);
     if (!storage) return kExitFailure;

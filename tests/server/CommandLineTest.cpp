@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "server/DatabaseUrl.h"
 #include "server/Storage.h"
@@ -92,6 +96,33 @@ TEST(CommandLineTest, ADatabaseOfANewerServerIsLeftAlone) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("newer"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");  // never said it was listening
+}
+
+TEST(CommandLineTest, ExitWithParentStopsWhenItsStarterIsKilled) {
+    TempFolder folder("tovaro-parent");
+    tovaro_server::testing::ChildProcess::Options options;
+    options.argv = {"/bin/sh", "-c",
+                    "'" + ServerBinary() +
+                        "' serve --listen 127.0.0.1:0 --exit-with-parent --db sqlite:" +
+                        folder.path() + "/platform.db & wait"};
+    options.stderrFile = folder.path() + "/stderr";
+    tovaro_server::testing::ChildProcess starter(options);
+    const std::optional<std::string> line = starter.readLine(30);
+    ASSERT_TRUE(line.has_value());
+    const int port = std::atoi(line->c_str() + line->rfind(':') + 1);
+    httplib::Client client("127.0.0.1", port);
+    ASSERT_TRUE(client.Get("/GamePlatform/settings/api/getSetting/"));
+    starter.signal(SIGKILL);
+    starter.wait(10);
+    bool stopped = false;
+    for (int i = 0; i < 200 && !stopped; ++i) {
+        stopped = tovaro_server::testing::ReadFile(options.stderrFile).find("stopped") !=
+                  std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(stopped) << tovaro_server::testing::ReadFile(options.stderrFile);
+    httplib::Client after("127.0.0.1", port);
+    EXPECT_FALSE(after.Get("/GamePlatform/settings/api/getSetting/"));
 }
 
 TEST(CommandLineTest, ServesHttpsWithACertificate) {
