@@ -103,7 +103,8 @@ constexpr int kKeys = 4000;             // keys
 constexpr size_t kValueBytes = 140;     // bytes per value
 constexpr int kMaxGenerations = 20000;  // the child's bound, should the parent never kill it
 
-[[noreturn]] void flushForever(int readyFd) {
+[[noreturn]] void flushForever(int flushedFd) {
+    ::signal(SIGPIPE, SIG_IGN);  // the parent may stop listening before it kills us
     UserDefault::destroyInstance();
     UserDefault* store = UserDefault::getInstance();
     for (int generation = 1; generation <= kMaxGenerations; ++generation) {
@@ -111,7 +112,7 @@ constexpr int kMaxGenerations = 20000;  // the child's bound, should the parent 
         for (int k = 0; k < kKeys; ++k)
             store->setStringForKey("key" + std::to_string(k), value);
         store->flush();
-        if (generation == 1 && ::write(readyFd, "r", 1) != 1) ::_exit(2);
+        (void)!::write(flushedFd, "f", 1);  // one byte per whole flush on disk
     }
     ::_exit(0);
 }
@@ -143,11 +144,14 @@ TEST_F(UserDefaultTest, AProcessKilledWhileFlushingLeavesAWholeFile) {
             flushForever(ready[1]);
         }
         ::close(ready[1]);
+        // Wait for round + 1 whole flushes, however slow the machine, then kill the child a
+        // varied moment later, most likely in the middle of the next one.
         char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);  // one whole flush is on disk
-        ::close(ready[0]);
-        ::usleep(static_cast<useconds_t>(3000 + round * 7000));  // then kill it at varied points
+        for (int flushed = 0; flushed <= round; ++flushed)
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::usleep(static_cast<useconds_t>(500 + round * 1500));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
+        ::close(ready[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
