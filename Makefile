@@ -1,10 +1,11 @@
 # The two commands every user and CI rely on: `make play` and `make test`.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+ARM64_DIR ?= build-arm64
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-sanitize build build-play setup clean bench
+.PHONY: play test test-sanitize test-arm64 build build-play setup clean bench
 
 setup:
 	@scripts/setup
@@ -32,8 +33,20 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# A cross build for ARM64 Linux whose tests run under qemu-user (not in CI: docs/android.md has its
+# time). Left out: the JVM tests (they need an ARM64 JVM); the soak, whose resident-size check
+# would count qemu's growing translation cache; and the killed-flush test, which needs a second
+# flush done within milliseconds, more than an emulated child manages.
+ARM64_EXCLUDED = ^jvm_|^SoakTest\.|^UserDefaultTest\.AProcessKilledWhileFlushingLeavesAWholeFile$$
+test-arm64:
+	@scripts/setup --arm64
+	cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake $(CMAKE_FLAGS)
+	cmake --build $(ARM64_DIR) -j $(JOBS)
+	cd $(ARM64_DIR) && ctest --output-on-failure -j $(JOBS) -E '$(ARM64_EXCLUDED)'
+
 bench: build
 	@scripts/bench $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(ARM64_DIR)

@@ -5,7 +5,7 @@
 string(REPLACE "|" ";" args "${ARGS}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${TOVARO}" ${args} --games ${GAMES} --report report.md --log engine.log
+execute_process(COMMAND ${EMULATOR} "${TOVARO}" ${args} --games ${GAMES} --report report.md --log engine.log
     WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(console "${out}${err}")
 if(NOT code EQUAL 0)

@@ -11,14 +11,14 @@ list(APPEND host_cases
 # Two bot games with the same seed and start time, each on a fresh data directory: the same
 # final score and the same dump.
 add_test(NAME host_play_autoplay_same_seed_same_game
-    COMMAND ${CMAKE_COMMAND} -DTOVARO=$<TARGET_FILE:tovaro> -DWORK=${work}/autoplay_same
+    COMMAND ${CMAKE_COMMAND} -DTOVARO=$<TARGET_FILE:tovaro> -DEMULATOR=${tovaro_emulator} -DWORK=${work}/autoplay_same
             "-DARGS=--headless|--state|PlayState|--seed|11|--start-time|1767225600|--autoplay"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/same_game.cmake)
 set_tests_properties(host_play_autoplay_same_seed_same_game PROPERTIES ENVIRONMENT "${host_env}")
 
 # Two bot games as `make play` runs them: the report tables both, the engine's lines go to the log.
 add_test(NAME host_play_autoplay_report_and_log
-    COMMAND ${CMAKE_COMMAND} -DTOVARO=$<TARGET_FILE:tovaro> -DWORK=${work}/autoplay_report
+    COMMAND ${CMAKE_COMMAND} -DTOVARO=$<TARGET_FILE:tovaro> -DEMULATOR=${tovaro_emulator} -DWORK=${work}/autoplay_report
             "-DARGS=--headless|--data-dir|${work}/autoplay_report/data|--state|PlayState|--seed|4|--start-time|1767225600|--autoplay"
             -DGAMES=2 -P ${CMAKE_CURRENT_SOURCE_DIR}/autoplay_report.cmake)
 set_tests_properties(host_play_autoplay_report_and_log PROPERTIES ENVIRONMENT "${host_env}")

@@ -1,12 +1,12 @@
 # Runs the desktop host once and checks how it ended. Used by the scenario tests:
-#   cmake -DTOVARO=<exe> -DWORK=<dir> -DARGS=<a|b|c> -DEXIT=<code>
+#   cmake -DTOVARO=<exe> [-DEMULATOR=<runner>] -DWORK=<dir> -DARGS=<a|b|c> -DEXIT=<code>
 #         [-DMATCH=<regex>] [-DPRODUCES=<f1|f2>] [-DNOT_PRODUCES=<f1|f2>] -P run_tovaro.cmake
 # ARGS, PRODUCES and NOT_PRODUCES are separated by "|"; files are relative to WORK, which is
 # emptied first. A file named *.png must start with the PNG signature.
 string(REPLACE "|" ";" args "${ARGS}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${TOVARO}" ${args}
+execute_process(COMMAND ${EMULATOR} "${TOVARO}" ${args}
     WORKING_DIRECTORY "${WORK}"
     RESULT_VARIABLE code
     OUTPUT_VARIABLE out

@@ -1,11 +1,11 @@
 # Runs the desktop host twice with the same arguments and fails unless both state dumps are
 # byte for byte the same.
-#   cmake -DTOVARO=<exe> -DWORK=<dir> -DARGS=<a|b|c> -P same_dumps.cmake
+#   cmake -DTOVARO=<exe> [-DEMULATOR=<runner>] -DWORK=<dir> -DARGS=<a|b|c> -P same_dumps.cmake
 string(REPLACE "|" ";" args "${ARGS}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(run first second)
-    execute_process(COMMAND "${TOVARO}" ${args} --dump ${run}.json
+    execute_process(COMMAND ${EMULATOR} "${TOVARO}" ${args} --dump ${run}.json
         WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT code EQUAL 0)
         message(FATAL_ERROR "run ${run}: exit ${code}\n${out}${err}")
