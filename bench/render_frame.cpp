@@ -3,8 +3,9 @@
 // running scene and draws it into one renderer: the null renderer (visit and batching only), the
 // SDL software renderer on an offscreen surface (what headless screenshots use), and the GLES2
 // backend in an EGL offscreen context (Mesa's llvmpipe here, a GPU on a phone; the iteration
-// waits for GL to finish). Frame sides: the window's 528 x 792 and a phone's 1080 x 1620. The
-// counters give the frame's draw calls, textures and triangles. docs/performance.md has figures.
+// waits for GL to finish), set up as on a phone and as in a headless run. Frame sides: the window's
+// 528 x 792 and a phone's 1080 x 1620. The counters give the frame's draw calls, textures and
+// triangles. docs/performance.md has figures.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -83,7 +84,9 @@ void BM_PlayFrame_SdlSoftware(benchmark::State& state) {
     engine::AutoreleasePool::getInstance()->drain();
 }
 
-void BM_PlayFrame_Gles2(benchmark::State& state) {
+// As the JNI host draws on a phone (linear filtering, straight into the surface) or as a headless
+// run does (nearest texel, into the renderer's frame texture).
+void PlayFrameGles2(benchmark::State& state, bool asOnAPhone) {
     if (!playScreenReady(state)) return;
     const int width = static_cast<int>(state.range(0));
     engine::View view = frameView(width);
@@ -96,8 +99,8 @@ void BM_PlayFrame_Gles2(benchmark::State& state) {
     engine::Gles2Config config;
     config.frameWidth = width;
     config.frameHeight = frameHeight(width);
-    config.surfaceWidth = width;  // shown on the surface, as on a phone
-    config.surfaceHeight = frameHeight(width);
+    config.smoothTextures = asOnAPhone;
+    config.drawIntoSurface = asOnAPhone;  // the pbuffer is the frame's size
     std::unique_ptr<engine::Gles2Renderer> renderer = engine::Gles2Renderer::create(config);
     if (!renderer) {
         state.SkipWithError("no GLES2 renderer in the EGL context");
@@ -116,6 +119,13 @@ void BM_PlayFrame_Gles2(benchmark::State& state) {
     engine::AutoreleasePool::getInstance()->drain();
 }
 
+void BM_PlayFrame_Gles2Phone(benchmark::State& state) {
+    PlayFrameGles2(state, true);
+}
+void BM_PlayFrame_Gles2Headless(benchmark::State& state) {
+    PlayFrameGles2(state, false);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlayFrame_Null)->Arg(528)->Arg(1080)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -124,4 +134,13 @@ BENCHMARK(BM_PlayFrame_SdlSoftware)
     ->Arg(1080)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK(BM_PlayFrame_Gles2)->Arg(528)->Arg(1080)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlayFrame_Gles2Phone)
+    ->Arg(528)
+    ->Arg(1080)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlayFrame_Gles2Headless)
+    ->Arg(528)
+    ->Arg(1080)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();

@@ -157,7 +157,7 @@ bool Gles2Renderer::makeDeviceObjects() {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     maxTextureSize_ = maxSide;
     ready_ = true;  // from here on the objects made belong to this context
-    if (!makeProgram() || !makeFramePicture()) {
+    if (!makeProgram() || (!config_.drawIntoSurface && !makeFramePicture())) {
         deleteDeviceObjects();
         return false;
     }
@@ -269,7 +269,7 @@ void Gles2Renderer::setFrameSize(int width, int height) {
     if (width == config_.frameWidth && height == config_.frameHeight) return;
     config_.frameWidth = width;
     config_.frameHeight = height;
-    if (!ready_) return;  // made at the next frame at the new size
+    if (!ready_ || config_.drawIntoSurface) return;  // made at the next frame at the new size
     glDeleteTextures(1, &frameTexture_);
     glDeleteFramebuffers(1, &framebuffer_);
     frameTexture_ = framebuffer_ = 0;
@@ -380,7 +380,7 @@ void Gles2Renderer::onBeginFrame(const Color4B& clear) {
         loggedFailure_ = true;
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);  // 0, the surface, when drawing into it
     glViewport(0, 0, config_.frameWidth, config_.frameHeight);
     // State the host's own drawing may have changed since the last frame.
     glDisable(GL_SCISSOR_TEST);
@@ -487,7 +487,11 @@ void Gles2Renderer::onEndFrame() {
     uploadsLastFrame_ = uploadsInFrame_;
     if (frameFailed_) return;
     glDisable(GL_SCISSOR_TEST);
-    if (config_.surfaceWidth > 0 && config_.surfaceHeight > 0) presentToSurface();
+    if (!config_.drawIntoSurface && config_.surfaceWidth > 0 && config_.surfaceHeight > 0)
+        presentToSurface();
+    // A host that never swaps (an offscreen context) would otherwise pile every frame's commands
+    // and orphaned buffers up in the driver: Mesa's llvmpipe grew by about 270 KiB a frame.
+    glFlush();
     checkErrors("drawing a frame");
     if (config_.present) config_.present();
 }
@@ -499,6 +503,13 @@ void Gles2Renderer::presentToSurface() {
     blend_ = -1;
     setPixelToClip(config_.surfaceWidth, config_.surfaceHeight);
     bindTexture(frameTexture_);
+    // Pixel for pixel when the sizes match (the phone, the JVM host): the nearest texel is exact
+    // there and costs a software rasteriser half of what filtering does.
+    bool scaled =
+        config_.surfaceWidth != config_.frameWidth || config_.surfaceHeight != config_.frameHeight;
+    GLint filter = scaled ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     // The frame picture's first row is the bottom of the frame (GL counts rows from the bottom).
     float w = static_cast<float>(config_.surfaceWidth),
           h = static_cast<float>(config_.surfaceHeight);

@@ -23,6 +23,10 @@ struct Gles2Config {
     /// renderer's own frame picture (offscreen runs).
     int surfaceWidth = 0;
     int surfaceHeight = 0;
+    /// Draws frames straight into the default framebuffer, which must be the frame's size (a
+    /// phone's surface): no frame texture, no extra pass per frame. The last frame can then be
+    /// read back only until the host swaps the surface's buffers. The surface size is ignored.
+    bool drawIntoSurface = false;
     /// Called after a frame was drawn into the default framebuffer (a window swaps its buffers
     /// here); may be empty (a phone's GL thread swaps by itself after the frame).
     std::function<void()> present;
@@ -40,7 +44,8 @@ struct Gles2Config {
 ///
 /// Frames are drawn into a frame-sized texture of the renderer's own (render to texture), which
 /// is then drawn into the default framebuffer when there is a surface. So the last frame can be
-/// read back at any time (`readPixels`, `saveFramePng`), as with the SDL backend.
+/// read back at any time (`readPixels`, `saveFramePng`), as with the SDL backend. A phone's host,
+/// whose surface is the frame, has frames drawn straight into it (`Gles2Config::drawIntoSurface`).
 ///
 /// Textures are straight alpha (as `Texture2D` holds them) and are blended as such:
 /// `BlendMode::Alpha` is src * a + dst * (1 - a), `BlendMode::Additive` src * a + dst; the frame's
@@ -64,8 +69,8 @@ public:
     Gles2Renderer& operator=(const Gles2Renderer&) = delete;
 
     Size getFrameSize() const override;
-    /// The last finished frame (the renderer's frame picture, not the surface). Returns false
-    /// (logged) when GL cannot read it or the device objects are gone.
+    /// The last finished frame (the renderer's frame picture, or the surface when frames are drawn
+    /// into it). Returns false (logged) when GL cannot read it or the device objects are gone.
     bool readPixels(std::vector<uint8_t>* rgba, int* width, int* height) override;
 
     /// Waits until GL has carried out everything asked of it so far (a benchmark's clock; a host

@@ -320,31 +320,44 @@ TEST_F(Gles2RendererTest, ABatchBeyondSixteenBitIndicesIsSplitInOrder) {
     EXPECT_TRUE(near(p.at(50, 30), Color4B(200, 0, 0, 255)));
 }
 
-// With a surface (the pbuffer here, as a phone's surface), each frame is shown on it scaled and
-// the right way up.
-TEST_F(Gles2RendererTest, TheFrameIsShownOnTheSurfaceScaled) {
-    std::string why;
-    gles_.reset();
-    context_.reset();
-    context_ = makeContext(2 * kSide, 2 * kSide, &why);
-    SKIP_WITHOUT_EGL(context_, why);
-    engine::Gles2Config config = offscreenConfig();
-    config.surfaceWidth = config.surfaceHeight = 2 * kSide;
-    int presented = 0;
-    config.present = [&presented] { ++presented; };
-    gles_ = engine::Gles2Renderer::create(config);
-    ASSERT_TRUE(gles_);
-    engine::Texture2D* four = fourColours();
-    frame(*gles_, kBlack, [&](Renderer& r) { fill(r, four, 0, 0, 64, 64, kWhite); });
-    EXPECT_EQ(presented, 1);
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(context_->readSurface(&rgba));
-    Pixels surface{rgba, 2 * kSide, 2 * kSide};
-    EXPECT_TRUE(near(surface.at(20, 20), Color4B(255, 0, 0, 255)));
-    EXPECT_TRUE(near(surface.at(108, 20), Color4B(0, 255, 0, 255)));
-    EXPECT_TRUE(near(surface.at(20, 108), Color4B(0, 0, 255, 255)));
-    EXPECT_TRUE(near(surface.at(108, 108), kWhite));
-    EXPECT_EQ(gles_->getGlDrawCallsLastFrame(), 1u);  // the frame's own calls only
+// With a surface (the pbuffer here, as a phone's surface), each frame is shown on it the right way
+// up: scaled from the renderer's frame texture, or drawn straight into it (as the JNI host does).
+TEST_F(Gles2RendererTest, TheFrameIsShownOnTheSurface) {
+    struct SurfaceCase {
+        const char* name;
+        int scale;  // surface pixels per frame pixel
+        bool drawIntoSurface;
+    };
+    for (const SurfaceCase& c : {SurfaceCase{"through the frame texture, scaled", 2, false},
+                                 SurfaceCase{"straight into the surface", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        gles_.reset();
+        context_.reset();
+        const int side = c.scale * kSide;
+        context_ = makeContext(side, side, &why);
+        SKIP_WITHOUT_EGL(context_, why);
+        engine::Gles2Config config = offscreenConfig();
+        config.surfaceWidth = config.surfaceHeight = side;
+        config.drawIntoSurface = c.drawIntoSurface;
+        int presented = 0;
+        config.present = [&presented] { ++presented; };
+        gles_ = engine::Gles2Renderer::create(config);
+        ASSERT_TRUE(gles_);
+        engine::Texture2D* four = fourColours();
+        frame(*gles_, kBlack, [&](Renderer& r) { fill(r, four, 0, 0, 64, 64, kWhite); });
+        EXPECT_EQ(presented, 1);
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(context_->readSurface(&rgba));
+        Pixels surface{rgba, side, side};
+        const int low = 10 * c.scale, high = 54 * c.scale;
+        EXPECT_TRUE(near(surface.at(low, low), Color4B(255, 0, 0, 255)));
+        EXPECT_TRUE(near(surface.at(high, low), Color4B(0, 255, 0, 255)));
+        EXPECT_TRUE(near(surface.at(low, high), Color4B(0, 0, 255, 255)));
+        EXPECT_TRUE(near(surface.at(high, high), kWhite));
+        EXPECT_TRUE(near(read(*gles_).at(54, 10), Color4B(0, 255, 0, 255)));  // the frame itself
+        EXPECT_EQ(gles_->getGlDrawCallsLastFrame(), 1u);  // the frame's own calls only
+    }
 }
 
 // The host's context goes (a phone in the background) and a new one comes: the renderer forgets

@@ -58,9 +58,9 @@ void attachRenderer(RendererState& s, int width, int height) {
         engine::Gles2Config config;
         config.frameWidth = width;
         config.frameHeight = height;
-        // The host's surface is the frame's size; the host swaps its buffers after the frame.
-        config.surfaceWidth = width;
-        config.surfaceHeight = height;
+        // The host's surface is the frame: frames go straight into it, and the host swaps its
+        // buffers after the frame.
+        config.drawIntoSurface = true;
         std::unique_ptr<engine::Gles2Renderer> gles = engine::Gles2Renderer::create(config);
         s.gles = gles.get();
         s.renderer = std::move(gles);
