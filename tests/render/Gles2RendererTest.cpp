@@ -20,6 +20,7 @@
 #include "engine/render/PngCapture.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/resources/Texture2D.h"
+#include "render/RenderChecks.h"
 #include "support/PictureCompare.h"
 
 namespace {
@@ -28,6 +29,9 @@ using engine::BlendMode;
 using engine::Color4B;
 using engine::Renderer;
 using engine::Vertex;
+using render_test::fourColours;
+using render_test::near;
+using render_test::Pixels;
 
 constexpr int kSide = 64;  // the test frame is kSide x kSide pixels
 // Two backends drawing the same triangles: a channel may differ by this much (rounding of the
@@ -37,49 +41,20 @@ constexpr int kTolerance = 3;
 const Color4B kWhite(255, 255, 255, 255);
 const Color4B kBlack(0, 0, 0, 255);
 
-struct Pixels {
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    Color4B at(int x, int y) const {
-        size_t i =
-            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return Color4B(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-    }
-};
-
-::testing::AssertionResult near(const Color4B& got, const Color4B& want, int tolerance = 2) {
-    auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
-    if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) || off(got.a, want.a)) {
-        return ::testing::AssertionFailure()
-               << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", "
-               << int(got.a) << "), want (" << int(want.r) << ", " << int(want.g) << ", "
-               << int(want.b) << ", " << int(want.a) << ")";
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // A quad covering pixels [x0, x1) x [y0, y1) of the frame (y down; the view is the identity).
 void fill(Renderer& r, engine::Texture2D* texture, float x0, float y0, float x1, float y1,
           const Color4B& color, BlendMode blend = BlendMode::Alpha) {
-    Vertex v[4] = {Vertex{{x0, y1}, {0, 1}, color}, Vertex{{x1, y1}, {1, 1}, color},
-                   Vertex{{x0, y0}, {0, 0}, color}, Vertex{{x1, y0}, {1, 0}, color}};
+    Vertex v[4];
+    render_test::quad(v, x0, y0, x1, y1, color);
     r.drawQuad(texture, v, blend);
 }
 
-// A 16 x 16 texture in four 8 x 8 quarters: red, green on the top; blue, white below.
-constexpr int kFourSide = 16;
-engine::Texture2D* fourColours() {
-    std::vector<uint8_t> px(kFourSide * kFourSide * 4);
-    for (int y = 0; y < kFourSide; ++y) {
-        for (int x = 0; x < kFourSide; ++x) {
-            bool right = x >= kFourSide / 2, below = y >= kFourSide / 2;
-            Color4B c = !below ? (right ? Color4B(0, 255, 0, 255) : Color4B(255, 0, 0, 255))
-                               : (right ? kWhite : Color4B(0, 0, 255, 255));
-            uint8_t* p = &px[(static_cast<size_t>(y) * kFourSide + x) * 4];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    }
-    return engine::Texture2D::createWithPixels(kFourSide, kFourSide, px, "four-colours");
+// A 2 x 2 PNG file of one colour; the path, or "" when it cannot be written.
+std::string writeSwatch(const std::string& path, const Color4B& c) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 4; ++i)
+        px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    return engine::savePngRgba(path, 2, 2, px) ? path : std::string();
 }
 
 // An EGL offscreen context, or the reason there is none. Without one the test is skipped, loudly:
@@ -267,9 +242,8 @@ TEST_F(Gles2RendererTest, OneDrawCallPerTextureRunAndOneUploadPerTexture) {
 // again (the software renderer here) gets them from the file. A reload uploads it again, and a
 // destroyed texture leaves the device.
 TEST_F(Gles2RendererTest, FileTexturesLeaveMemoryAndComeBackFromTheirFile) {
-    std::string file = tempDir() + "/swatch.png";
-    ASSERT_TRUE(engine::savePngRgba(
-        file, 2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255}));
+    std::string file = writeSwatch(tempDir() + "/swatch.png", Color4B(255, 0, 0, 255));
+    ASSERT_FALSE(file.empty());
     engine::Texture2D* tex = engine::Texture2D::createWithFile(file);
     ASSERT_NE(tex, nullptr);
     tex->retain();
@@ -284,8 +258,7 @@ TEST_F(Gles2RendererTest, FileTexturesLeaveMemoryAndComeBackFromTheirFile) {
     EXPECT_TRUE(near(read(*sdl_).at(32, 32), Color4B(255, 0, 0, 255)));
     EXPECT_TRUE(tex->hasPixelsInMemory());
 
-    ASSERT_TRUE(engine::savePngRgba(
-        file, 2, 2, {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255}));
+    ASSERT_EQ(writeSwatch(file, Color4B(0, 0, 255, 255)), file);
     ASSERT_TRUE(tex->reload());
     frame(*gles_, kBlack, draw);
     EXPECT_TRUE(near(read(*gles_).at(32, 32), Color4B(0, 0, 255, 255)));
@@ -364,9 +337,8 @@ TEST_F(Gles2RendererTest, TheFrameIsShownOnTheSurface) {
 // the old objects and draws the same picture in the new context, uploading every texture again,
 // the file texture from its file.
 TEST_F(Gles2RendererTest, AfterALostContextTheSamePictureIsDrawnAgain) {
-    std::string file = tempDir() + "/lost.png";
-    ASSERT_TRUE(engine::savePngRgba(
-        file, 2, 2, {255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255}));
+    std::string file = writeSwatch(tempDir() + "/lost.png", Color4B(255, 255, 0, 255));
+    ASSERT_FALSE(file.empty());
     engine::Texture2D* fromFile = engine::Texture2D::createWithFile(file);
     ASSERT_NE(fromFile, nullptr);
     engine::Texture2D* four = fourColours();
