@@ -9,7 +9,6 @@
 #include "Framework/SoundManager.h"
 #include "Framework/UI/GameLayer.h"
 #include "Framework/UI/MsgBox.h"
-#include "Framework/Utility.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "Scenes/ScreenTable.h"
 #include "engine/base/Log.h"
@@ -64,7 +63,8 @@ void AppDelegate::applicationDidEnterBackground() {
         sound->StopAllEffects();
 
     GameManager* manager = GameManager::Instance();
-    if (PlayLayer* play = manager->GetPlayLayer()) play->SetPauseTickCount(Utility::GetTickCount());
+    // The time away counts for no clock of a game (its buffs, combo and bombs included).
+    if (PlayLayer* play = manager->GetPlayLayer()) play->GoToBackground();
 
     manager->GetGameDataFile()->Save();
     QuestManager::Instance()->SaveData();
@@ -85,6 +85,5 @@ void AppDelegate::applicationWillEnterForeground() {
         else if (sound->GetSoundEnabled())
             sound->PlayEffect(kAmbienceEffect, true);
     }
-    if (PlayLayer* play = manager->GetPlayLayer())
-        play->AddStartTickCount(Utility::GetTickCount() - play->GetPauseTickCount());
+    if (PlayLayer* play = manager->GetPlayLayer()) play->ComeToForeground();
 }

@@ -76,14 +76,14 @@ def figure(kind, mouth=0.0, eyes="open", blush=0.0, arm=0.0, angry_face=0.0):
         face = darker(body, 0.18 * angry_face)
         blush = max(blush, angry_face)
     outline = darker(body, 0.55)
-    # tails and back parts
+    # tails and back parts, their tips a few points inside the canvas
     if kind == "fox":
-        c.poly([(bx + 30, by + 10), (150, by - 46), (158, by - 20), (bx + 40, by + 30)], fill=body, outline=outline, width=2)
-        c.ellipse(124, by - 60, 158, by - 24, fill=WHITE, outline=outline, width=2)
+        c.poly([(bx + 30, by + 10), (144, by - 46), (152, by - 20), (bx + 40, by + 30)], fill=body, outline=outline, width=2)
+        c.ellipse(118, by - 60, 152, by - 24, fill=WHITE, outline=outline, width=2)
     elif kind == "fmonkey":
-        c.arc(110, by - 50, 158, by + 10, 100, 400, darker(body, 0.15), 7)
+        c.arc(104, by - 50, 152, by + 10, 100, 400, darker(body, 0.15), 7)
     elif kind == "bird":
-        c.poly([(bx + 40, by - 4), (158, by - 20), (150, by + 10)], fill=darker(body, 0.2), outline=outline, width=2)
+        c.poly([(bx + 40, by - 4), (152, by - 20), (144, by + 10)], fill=darker(body, 0.2), outline=outline, width=2)
     # feet
     foot = accent if kind == "bird" else darker(body, 0.25)
     for fx in (bx - 22, bx + 14):
@@ -140,7 +140,19 @@ def figure(kind, mouth=0.0, eyes="open", blush=0.0, arm=0.0, angry_face=0.0):
         c.line([(ax + 8, ay), (ax - 18 - reach, ay + 14 - arm * 16)], fill=outline, width=13)
         c.line([(ax + 8, ay), (ax - 18 - reach, ay + 14 - arm * 16)], fill=limb, width=9)
         c.circle(ax - 20 - reach, ay + 14 - arm * 16, 8, fill=limb, outline=outline, width=2)
-    return c.finish()
+    img = c.finish()
+    _check_inside(img, kind)
+    return img
+
+
+def _check_inside(img, kind):
+    """The figure's art ends inside its canvas at the sides and the top (its feet stand on the
+    bottom edge): whatever crosses an edge would be cut off straight on the screen."""
+    alpha = img.getchannel("A")
+    w, h = img.size
+    for edge, box in (("left", (0, 0, 1, h)), ("right", (w - 1, 0, w, h)), ("top", (0, 0, w, 1))):
+        if alpha.crop(box).getextrema()[1] > 0:
+            raise ValueError("the %s figure crosses its canvas's %s edge" % (kind, edge))
 
 
 def _effects(c, action, t, kind):

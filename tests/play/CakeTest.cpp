@@ -2,6 +2,7 @@
 // their pictures and sounds, then the tower is filled and stacked straight and the x32 cake buff
 // runs for 17 s (x64 when the x32 gauge was showing); its end puts the play music back. Also
 // draws the event and a running buff into PNG files when TOVARO_SCREENSHOT_DIR names a folder.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -133,9 +134,9 @@ TEST_F(CakeTest, AFedDiamondRunsTheThreePhasesWithoutGameTime) {
     EXPECT_FLOAT_EQ(play_->GetBuffGauge(3)->getPositionY(), place.y);
     EXPECT_TRUE(play_->GetPlayEffectsBack()->GetCakeGlow()->isVisible());
     EXPECT_TRUE(effects->GetSparkleSprite(0)->isVisible());
-    // Nothing of the pictures stands over the game now: the cupcakes have fallen through.
+    // Nothing of the pictures stands over the game now: the cupcakes have faded.
     for (int i = 0; i < 4; ++i)
-        EXPECT_LT(effects->GetCakeSprite("cake_cupcake_sprite.png", i)->getPositionY(), -100) << i;
+        EXPECT_EQ(effects->GetCakeSprite("cake_cupcake_sprite.png", i)->getOpacity(), 0) << i;
     EXPECT_EQ(effects->GetCakeSprite("cake.png")->getOpacity(), 0);
     // The 4.3 s of pictures took no game time (the frame that resumed the clock at most).
     EXPECT_NEAR(static_cast<double>(Elapsed()), elapsed, 17);
@@ -215,6 +216,73 @@ TEST_F(CakeTest, ARunningComboGoesOnAfterTheEvent) {
     EXPECT_NEAR(static_cast<double>(Clock().GetComboTick()), now, 17);
     frames(1);
     EXPECT_NEAR(static_cast<double>(Clock().GetComboMsLeft()), 4000, 40);
+}
+
+// The light stays dark while the bands pop in and fades in as the cake rises; the four cupcakes
+// slide in, one into each corner of the screen, and leave with the event's pictures.
+TEST_F(CakeTest, TheLightFadesInAndTheCupcakesSlideIntoTheCorners) {
+    StartPlaying();
+    PlayEffects* effects = play_->GetPlayEffects();
+    engine::Sprite* light = effects->GetCakeSprite("cake_light.png");
+    Feed(4);
+    int lightShown = 0;
+    while (effects->GetCakePhase() == 1) {
+        lightShown = std::max<int>(lightShown, light->getOpacity());
+        frames(1);
+    }
+    EXPECT_EQ(lightShown, 0);
+    EXPECT_LT(light->getOpacity(), 128);  // the phase's first frame: fading in, not at once
+    frames(20);
+    EXPECT_EQ(light->getOpacity(), 255);
+
+    frames(20);               // the cupcakes have slid in
+    bool corners[2][2] = {};  // [right][top]
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        engine::Sprite* cupcake = effects->GetCakeSprite("cake_cupcake_sprite.png", i);
+        const engine::Rect box = cupcake->getBoundingBox();
+        EXPECT_EQ(cupcake->getOpacity(), 255);
+        EXPECT_GE(box.getMinX(), 0);
+        EXPECT_LE(box.getMaxX(), kWidth);
+        EXPECT_GE(box.getMinY(), 0);
+        EXPECT_LE(box.getMaxY(), kHeight);
+        const bool right = box.getMaxX() > kWidth - 1;
+        const bool top = box.getMaxY() > kHeight - 1;
+        EXPECT_TRUE(right || box.getMinX() < 1);
+        EXPECT_TRUE(top || box.getMinY() < 1);
+        corners[right][top] = true;
+    }
+    EXPECT_TRUE(corners[0][0] && corners[0][1] && corners[1][0] && corners[1][1]);
+
+    RunToPhase(3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(effects->GetCakeSprite("cake_cupcake_sprite.png", i)->getOpacity(), 0) << i;
+}
+
+// A diamond that reaches a wall in the very update in which a running buff ends: the event must
+// run through to its third phase and give the play update back, not be closed by the buff's end.
+TEST_F(CakeTest, ADiamondAtTheWallAsABuffEndsStillRunsTheEventThrough) {
+    StartPlaying();
+    frames(10);
+    Feed(1);
+    // The buff runs out on the next frame, and a diamond lies against the right wall, so that
+    // the next physics step reports it.
+    Clock().OpenBuffWindow(Utility::GetTickCount() - 5000 + 5, 5000);
+    Block* diamond = play_->GetBlockGenerator()->CreateUpgradeBlock(4);
+    PlayLayer::BlockPlaceInfo placement;
+    placement.block = diamond;
+    placement.position = engine::Vec2(kWidth + 180, 600);
+    play_->AddNewBlockAtPosition(nullptr, placement, false);
+    frames(1);
+    EXPECT_EQ(play_->GetPlayEffects()->GetCakePhase(), 1);
+    EXPECT_TRUE(play_->IsCakeRunning());
+    ASSERT_TRUE(RunUntil([&] { return Access::IsUpdatePlayScheduled(play_); }, 600));
+    EXPECT_EQ(play_->GetPlayEffects()->GetCakePhase(), 3);
+    EXPECT_EQ(play_->GetScoreMultiplier(), 32);
+    EXPECT_TRUE(play_->GetBuffGauge(3)->isVisible());
+    const long long left = Clock().GetMsLeft();
+    frames(60);
+    EXPECT_LT(Clock().GetMsLeft(), left - 900);  // the clock runs again
 }
 
 // The end of a game during the cake buff stops it without putting the play music back over the

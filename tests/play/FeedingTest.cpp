@@ -2,6 +2,7 @@
 // and satiety it brings, and removals through the pending lists while a block is held.
 #include "Framework/Utility.h"
 #include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LabelTTF.h"
 #include "play/PlayLayerFixture.h"
 
 namespace play_test {
@@ -87,6 +88,51 @@ TEST_F(PlayTest, ATouchOnEmptySpaceOrWhileHoldingPicksNothing) {
     Drag(engine::Vec2(100, 700), engine::Vec2(300, 700), 5);
     EXPECT_TRUE(Dump("play.dragged").isNull());
     EXPECT_EQ(Tower().size(), 14u);
+}
+
+// The finger that picked a block drags it until it lifts; a second finger meanwhile steers
+// nothing, and its release lets nothing go.
+TEST_F(PlayTest, ASecondFingerDoesNotSteerTheHeldBlock) {
+    StartPlaying();
+    frames(30);
+    Block* held = Tower()[6];
+    const engine::Vec2 at = Centre(held);
+    auto touch = [&](void (engine::Director::*event)(int, float, float), int id, engine::Vec2 p) {
+        engine::Vec2 px = Director()->convertToUI(p);
+        (Director()->*event)(id, px.x, px.y);
+        frames(1);
+    };
+    touch(&engine::Director::queueTouchBegin, 1, at);
+    ASSERT_EQ(play_->GetDraggedBlock(), held);
+    const float targetX = play_->GetMouseJoint()->GetTarget().x;
+
+    touch(&engine::Director::queueTouchBegin, 2, engine::Vec2(600, 300));
+    touch(&engine::Director::queueTouchMove, 2, engine::Vec2(650, 300));
+    EXPECT_FLOAT_EQ(play_->GetMouseJoint()->GetTarget().x, targetX);
+    touch(&engine::Director::queueTouchEnd, 2, engine::Vec2(650, 300));
+    ASSERT_NE(play_->GetMouseJoint(), nullptr);
+    EXPECT_EQ(play_->GetDraggedBlock(), held);
+
+    touch(&engine::Director::queueTouchMove, 1, at + engine::Vec2(20, 0));
+    EXPECT_FLOAT_EQ(play_->GetMouseJoint()->GetTarget().x, (at.x + 20) / kPointsPerMetre);
+    touch(&engine::Director::queueTouchEnd, 1, at + engine::Vec2(20, 0));
+    EXPECT_EQ(play_->GetMouseJoint(), nullptr);
+}
+
+// The score pop-up of a block fed from the top of the tower stays clear of the best score.
+TEST_F(PlayTest, TheScorePopUpStaysBelowTheBestScore) {
+    StartPlaying();
+    frames(30);
+    auto* top = static_cast<ColorBlock*>(Tower().back());
+    top->setPositionY(950);  // as high as a block is ever fed
+    play_->UpdateEnemyHealthPointByThrow(top);
+    engine::Node* label = nullptr;
+    for (engine::Node* child : play_->getChildren())
+        if (child->getName() == "judgment") label = child;
+    ASSERT_NE(label, nullptr);
+    engine::Node* best = play_->GetHighScoreLabel();
+    ASSERT_NE(best, nullptr);
+    EXPECT_LT(label->getBoundingBox().getMaxY(), best->getBoundingBox().getMinY());
 }
 
 // A block held by the finger that reaches a wall: the wall's removal, the throw and the finger's

@@ -110,6 +110,31 @@ TEST(GameClockTest, APauseGoesOnFromThePressWhateverHappensInBetween) {
     }
 }
 
+TEST(GameClockTest, TimeKeptOutMovesEveryClockOnceAndNothingUnderThePause) {
+    GameClock clock = StartedAt(kGo);
+    clock.OpenComboWindow(kGo + 1000);
+    clock.OpenBuffWindow(kGo + 1000, 5000);
+    clock.BeginHold(GameClock::Hold::Cake, kGo + 2000);
+    clock.KeepOut(30000);  // 30 s away, 1 s into the event
+    EXPECT_TRUE(clock.IsHolding(GameClock::Hold::Cake));
+    clock.EndHold(GameClock::Hold::Cake, kGo + 2000 + 30000 + 4000);  // 4 s more of the event
+    EXPECT_FALSE(clock.IsHolding(GameClock::Hold::Cake));
+    clock.Sample(kGo + 37000);
+    EXPECT_EQ(clock.GetElapsedMs(), 37000u - 30000u - 4000u);
+    EXPECT_EQ(clock.GetComboMsLeft(), 4000 - (37000 - 30000 - 1000));
+    EXPECT_EQ(clock.GetBuffMsLeft(), 5000 - (37000 - 30000 - 1000));
+
+    // Under the pause the press keeps everything; the time away changes nothing more.
+    clock.PressPause(kGo + 37000, true);
+    clock.KeepOut(60000);
+    EXPECT_TRUE(clock.IsPausePressed());
+    clock.ResumeAfterPause(kGo + 100000, true);
+    EXPECT_FALSE(clock.IsPausePressed());
+    clock.Sample(kGo + 100000);
+    EXPECT_EQ(clock.GetElapsedMs(), 3000u);
+    EXPECT_EQ(clock.GetBuffMsLeft(), 5000 - 6000);
+}
+
 TEST(GameClockTest, UnderTheCakeEventThePauseLeavesTheStartWhereItWasAtThePress) {
     GameClock clock = StartedAt(kGo);
     clock.BeginHold(GameClock::Hold::Cake, kGo + 4000);

@@ -1,6 +1,8 @@
 // The pause pop-up over a game: the slide in over the dark layer, what it holds still, the game
 // time it keeps out, the combo window, the pause button during the result, and a game that ends
 // while the pop-up slides in.
+#include "Data/GameData.h"
+#include "Data/GameDataFile.h"
 #include "Framework/GameStates.h"
 #include "Framework/Utility.h"
 #include "Scenes/Play/PauseLayer.h"
@@ -88,9 +90,9 @@ TEST_F(PauseTest, ResumeAfterAnyPauseLeavesTheTimeOfThePress) {
         ASSERT_TRUE(RunUntil([&] { return Director()->isPaused(); }, 60));
         engine::Clock::advance(seconds / 2);
         // Going to the background and back, as the application delegate does it.
-        play_->SetPauseTickCount(Utility::GetTickCount());
+        play_->GoToBackground();
         engine::Clock::advance(seconds / 2);
-        play_->AddStartTickCount(Utility::GetTickCount() - play_->GetPauseTickCount());
+        play_->ComeToForeground();
         frames(5);
         EXPECT_EQ(Clock().GetMsLeft(), before);  // nothing runs under the pop-up
 
@@ -156,6 +158,31 @@ TEST_F(PauseTest, APauseDuringTheCakeEventLeavesTheClockToTheEvent) {
     ASSERT_TRUE(RunUntil([&] { return Access::IsUpdatePlayScheduled(play_); }, 600));
     frames(1);
     EXPECT_NEAR(static_cast<double>(Clock().GetMsLeft()), before - kFrameMs, 2.0);
+}
+
+// Pause pressed during the second between the time-out and the game's end: resume finishes the
+// sequence that had begun, it does not run the time check and the volcano again.
+TEST_F(PauseTest, APauseDuringTheTimeOutFinishesItOnResume) {
+    StartPlaying();
+    GameManager::Instance()->GetGameDataFile()->GetGameData()->SetTopaz(0);
+    LeaveTimeMs(0);
+    frames(2);  // the time is up: the volcano erupts, the game ends a second later
+    auto volcanoes = [&] {
+        int n = 0;
+        for (const std::string& e : Calls("playEffect"))
+            n += e.find("Play_volcano.mp3") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(volcanoes(), 1);
+    Pause();
+    TapNode(Named("pauseResume"));
+    ASSERT_TRUE(RunUntil([&] { return play_->GetPauseLayer() == nullptr; }, 60));
+    ASSERT_TRUE(
+        RunUntil([&] { return play_->GetPlayState() == PlayLayer::PLAY_STATE_ENDED; }, 120));
+    EXPECT_EQ(volcanoes(), 1);
+    EXPECT_FALSE(Access::IsUpdatePlayScheduled(play_));
+    EXPECT_EQ(Dump("play.sign").asString(), "time_over.png");
+    EXPECT_EQ(Dump("play.labels.time").asString(), "00:00.00");
 }
 
 TEST_F(PauseTest, ThePauseButtonDoesNothingWhileTheResultIsDue) {

@@ -76,6 +76,21 @@ TEST_F(PlayTest, CountDownShowsTheSecondsWithTheirColours) {
     }
 }
 
+// The count-down's disc flashes every second of the last ten, in white, then orange, then red:
+// each second starts it again from full opacity.
+TEST_F(PlayTest, TheCountDownDiscFlashesEverySecond) {
+    StartPlaying();
+    LeaveTimeMs(10500);
+    for (int n = 10; n >= 0; --n) {
+        SCOPED_TRACE(n);
+        char name[32];
+        std::snprintf(name, sizeof name, "count_num%d.png", n);
+        ASSERT_TRUE(RunUntil([&] { return Dump("play.countDown.number").asString() == name; }, 70));
+        frames(6);  // a tenth of the second in
+        EXPECT_GT(Dump("play.countDown.opacity").asInt(), 200);
+    }
+}
+
 TEST_F(PlayTest, ANegativeScoreShowsZero) {
     StartPlaying();
     Access::GameScore(play_) = -100;
@@ -111,6 +126,7 @@ TEST_F(GemOfferTest, YesGivesThirtySecondsForTenGemsOnce) {
     EXPECT_EQ(box->GetTag(), 5);
     EXPECT_EQ(box->GetText(), "使用10个绿宝石，可增加30秒游戏时间。\n是否使用？");
     EXPECT_EQ(play_->GetPlayState(), PlayLayer::PLAY_STATE_PLAYING);
+    EXPECT_EQ(Dump("play.labels.time").asString(), "00:00.00");  // the time is up
     // The clock stands still while the question is open.
     const long long before = Clock().GetMsLeft();
     frames(120);

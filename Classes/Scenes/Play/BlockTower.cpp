@@ -103,3 +103,8 @@ void BlockTower::BomActive(bool active) {
             bomb->StopBombTimer();
     }
 }
+
+void BlockTower::ExcludeBombTime(unsigned ms) {
+    for (Block* block : tower_)
+        if (block->GetBlockType() == BLOCK_BOMB) static_cast<BombBlock*>(block)->ExcludeMs(ms);
+}

@@ -54,6 +54,8 @@ public:
 
     /// Resumes (`active`) or stops the fuse of every bomb in the tower.
     void BomActive(bool active);
+    /// `ms` of time away from the game burn no running fuse of a bomb in the tower.
+    void ExcludeBombTime(unsigned ms);
 
     /// Stores the play screen's callback; the tower itself never calls it.
     void RegisterCallback(Callback callback) { callback_ = std::move(callback); }

@@ -120,6 +120,10 @@ void BombBlock::ResumeBombTimer() {
     schedule([this](float dt) { UpdateTime(dt); }, kFuseCheckKey, kFuseCheckInterval);
 }
 
+void BombBlock::ExcludeMs(unsigned ms) {
+    if (fuse_ == Fuse::Running) pausedMs_ += ms;
+}
+
 void BombBlock::UpdateTime(float /*dt*/) {
     if (fuse_ != Fuse::Running) return;
     // Tick differences in signed 32 bits: right across the tick's wrap, and a

@@ -12,10 +12,10 @@ class SpriteBatchNode;
 /// out it explodes: both animals show their damage, the body is flung by its place in the tower,
 /// and the play screen removes it 0.4 s later (unless a merge has taken it over meanwhile).
 ///
-/// The fuse counts only the time it runs: the tower stops and resumes every bomb together, and a
-/// bomb that becomes part of a merge is stopped. Time is the game's tick count (milliseconds),
-/// kept as whole ticks and compared by difference, so the 32-bit wrap of the tick count and a
-/// clock set back never fire a bomb early.
+/// The fuse counts only the time it runs: the tower stops and resumes every bomb together, a bomb
+/// that becomes part of a merge is stopped, and time away from the game is kept out. Time is the
+/// game's tick count (milliseconds), kept as whole ticks and compared by difference, so the 32-bit
+/// wrap of the tick count and a clock set back never fire a bomb early.
 class BombBlock : public Block {
 public:
     /// Seconds of running fuse before the bomb explodes.
@@ -37,6 +37,10 @@ public:
     /// Counts the stopped time out of the fuse and checks it again every 0.5 s; nothing for a
     /// running or exploded bomb.
     void ResumeBombTimer();
+    /// `ms` of time away from the game (the application in the background, the exit box) do not
+    /// burn a running fuse. A stopped fuse keeps its whole stop out when it resumes, and an
+    /// exploded bomb has no fuse left: nothing changes for either.
+    void ExcludeMs(unsigned ms);
     /// The fuse check: shows the seconds left, or explodes.
     void UpdateTime(float dt);
     /// The end of the explosion (an action callback with the bomb as `node`): the play screen

@@ -1,5 +1,7 @@
 #include "Scenes/Play/GameClock.h"
 
+#include <initializer_list>
+
 namespace {
 
 // The second mark's spacing (ms of game time).
@@ -23,6 +25,7 @@ void GameClock::Reset(int comboWindowMs) {
     msLeft_ = kGameMs;
     comboMsLeft_ = 0;
     buffMsLeft_ = 0;
+    pausePressed_ = false;
 }
 
 void GameClock::Sample(unsigned now) {
@@ -44,24 +47,39 @@ void GameClock::OpenBuffWindow(unsigned now, int lengthMs) {
 }
 
 void GameClock::BeginHold(Hold hold, unsigned now) {
-    HoldTick(hold) = now;
+    HoldOf(hold) = HoldState{now, true};
 }
 
 void GameClock::EndHold(Hold hold, unsigned now) {
-    ExcludeMs(now - HoldTick(hold));
+    HoldState& state = HoldOf(hold);
+    ExcludeMs(now - state.tick);
+    state.open = false;
+}
+
+void GameClock::KeepOut(unsigned ms) {
+    if (pausePressed_) return;
+    ExcludeMs(ms);
+    if (comboTick_ != 0) comboTick_ += ms;
+    if (buffTick_ != 0) buffTick_ += ms;
+    // An open hold keeps out the time since it began when it ends; the time away is out already.
+    for (HoldState* state : {&cakeHold_, &gemOfferHold_})
+        if (state->open) state->tick += ms;
 }
 
 void GameClock::PressPause(unsigned now, bool playing) {
+    pausePressed_ = true;
     pressTick_ = now;
     pressElapsedMs_ = playing ? now - startTick_ : 0;
     pressBuffMs_ = buffTick_ != 0 ? now - buffTick_ : 0;
 }
 
 void GameClock::ResumeAfterPause(unsigned now, bool playing) {
+    pausePressed_ = false;
     if (playing) startTick_ = now - pressElapsedMs_;
     if (buffTick_ != 0 && pressBuffMs_ != 0) buffTick_ = now - pressBuffMs_;
 }
 
 void GameClock::RestoreStartAtPress(bool playing) {
+    pausePressed_ = false;
     if (playing) startTick_ = pressTick_ - pressElapsedMs_;
 }

@@ -40,8 +40,8 @@ public:
     // ---- a game -------------------------------------------------------------------------------
 
     /// A new game whose combo window lasts `comboWindowMs`: a 90 s limit, nothing played, no
-    /// combo window or buff open, the samples as at the start. The pause and hold ticks and the
-    /// pause press are left alone: they belong to the screen, which ends them itself.
+    /// combo window or buff open, no pause pressed, the samples as at the start. The pause and
+    /// hold ticks are left alone: they belong to the screen, which ends them itself.
     void Reset(int comboWindowMs);
     /// "Go": the game time starts at `now`.
     void Start(unsigned now) { startTick_ = now; }
@@ -102,7 +102,16 @@ public:
     /// `hold` ends at `now`: the time since it began does not count as game time.
     void EndHold(Hold hold, unsigned now);
     /// Forgets a hold that will not end (the game was torn down during it).
-    void DropHold(Hold hold) { HoldTick(hold) = 0; }
+    void DropHold(Hold hold) { HoldOf(hold) = HoldState{}; }
+    /// True between `BeginHold` and `EndHold` (or `DropHold`).
+    bool IsHolding(Hold hold) const { return HoldOf(hold).open; }
+
+    /// `ms` spent away from the game (the application in the background, the back key's exit
+    /// box): no clock of the game counts them. The game time, the combo window, the running buff
+    /// and an open hold each lose them once (a hold that ends later keeps out only its own time
+    /// besides). While a pause is pressed nothing moves: the pause keeps its whole length out
+    /// itself when play goes on.
+    void KeepOut(unsigned ms);
 
     /// The press of pause at `now`: the game clock (when `playing`) and the buff stand still
     /// from here until `ResumeAfterPause`, whatever happens in between.
@@ -113,6 +122,9 @@ public:
     /// Play goes on under a hold that keeps the whole pause out itself (the cake event): the
     /// start is put back where it stood at the press, undoing what was excluded since.
     void RestoreStartAtPress(bool playing);
+    /// True from `PressPause` until play goes on (`ResumeAfterPause`, `RestoreStartAtPress`) or
+    /// a new game starts.
+    bool IsPausePressed() const { return pausePressed_; }
 
     /// When the pause or the result pop-up paused the screen, or the application went to the
     /// background (the background's return excludes the time since).
@@ -120,7 +132,14 @@ public:
     void SetPauseTick(unsigned tick) { pauseTick_ = tick; }
 
 private:
-    unsigned& HoldTick(Hold hold) { return hold == Hold::Cake ? cakeHoldTick_ : gemOfferTick_; }
+    struct HoldState {
+        unsigned tick = 0;  // when it began
+        bool open = false;
+    };
+    HoldState& HoldOf(Hold hold) { return hold == Hold::Cake ? cakeHold_ : gemOfferHold_; }
+    const HoldState& HoldOf(Hold hold) const {
+        return hold == Hold::Cake ? cakeHold_ : gemOfferHold_;
+    }
 
     int timeLimitMs_ = kGameMs;
     int comboWindowMs_ = 4000;
@@ -130,14 +149,15 @@ private:
     unsigned comboTick_ = 0;     // 0: no combo window open
     unsigned buffTick_ = 0;      // 0: no buff running
     unsigned pauseTick_ = 0;
-    unsigned cakeHoldTick_ = 0;
-    unsigned gemOfferTick_ = 0;
+    HoldState cakeHold_;
+    HoldState gemOfferHold_;
     // The last sample.
     unsigned elapsedMs_ = 0;
     long long msLeft_ = kGameMs;
     long long comboMsLeft_ = 0;
     long long buffMsLeft_ = 0;
     // The clock at the press of pause.
+    bool pausePressed_ = false;
     unsigned pressTick_ = 0;
     unsigned pressElapsedMs_ = 0;  // the game's elapsed time then (0 before go)
     unsigned pressBuffMs_ = 0;     // the running buff's elapsed time then (0: none)

@@ -152,22 +152,25 @@ struct Pop {
     int picture;
     float delay;
     std::vector<PopStep> steps;
+    bool fadesIn;  // else it only grows, still transparent: the light shows in the second phase
 };
 const Pop kPhase1Pops[] = {
-    {kRed, 0.0f, {{0.12f, 1.2f}, {0.06f, 1.5f}}},
-    {kBlue, 0.27f, {{0.12f, 1.2f}}},
-    {kGreen, 0.63f, {{0.12f, 1.3f}, {0.06f, 1.55f}, {0.06f, 1.5f}}},
-    {kYellow, 1.06f, {{0.12f, 1.5f}, {0.06f, 1.6f}, {0.06f, 1.5f}}},
-    {kLight, 1.21f, {{0.12f, 1.3f}, {0.06f, 1.5f}}},
-    {kCake, 1.21f, {{0.12f, 1.3f}, {0.06f, 1.5f}}},
+    {kRed, 0.0f, {{0.12f, 1.2f}, {0.06f, 1.5f}}, true},
+    {kBlue, 0.27f, {{0.12f, 1.2f}}, true},
+    {kGreen, 0.63f, {{0.12f, 1.3f}, {0.06f, 1.55f}, {0.06f, 1.5f}}, true},
+    {kYellow, 1.06f, {{0.12f, 1.5f}, {0.06f, 1.6f}, {0.06f, 1.5f}}, true},
+    {kLight, 1.21f, {{0.12f, 1.3f}, {0.06f, 1.5f}}, false},
+    {kCake, 1.21f, {{0.12f, 1.3f}, {0.06f, 1.5f}}, true},
 };
-// The first phase: every picture fades in over this long as it pops (seconds).
+// The first phase: a picture that shows fades in over this long as it pops (seconds).
 constexpr float kPopFade = 0.03f;
-// The second phase (seconds, scales, degrees, points): the bands fade out while the light turns
-// half a circle; the dim picture and the cake hold, then the cake fades and the third phase
-// starts; the stars burst 0.45 s apart; "wow" and the backdrop rise to y 320 and 100; the
-// cupcakes fall through the screen along both edges.
+// The second phase (seconds, scales, degrees, points): the bands fade out while the light fades
+// in, grows and turns half a circle; the dim picture and the cake hold, then the cake fades and
+// the third phase starts; the stars burst 0.45 s apart; "wow" and the backdrop rise to y 320 and
+// 100; the cupcakes slide in along the side edges into the four corners and leave with the
+// backdrop.
 constexpr float kBandFadeSeconds = 2.8f;
+constexpr float kLightGrowSeconds = 0.27f;
 constexpr float kLightScale = 1.95f;
 constexpr float kLightTurnSeconds = 2.6f;
 constexpr float kLightTurnDegrees = -180.0f;
@@ -186,7 +189,11 @@ constexpr float kWowY = 320.0f;
 constexpr float kChaBackY = 100.0f;
 constexpr float kWowFadeSeconds = 0.7f;
 constexpr float kChaBackHoldSeconds = 2.27f;
-constexpr float kCupcakeDrop = 2100.0f;
+constexpr float kCupcakeSlideSeconds = 0.45f;
+constexpr float kCupcakeEaseRate = 2.0f;
+// The corner each cupcake comes to rest in: on each side the one that starts higher takes the
+// top corner (the table's order: left high, left low, right high, right low).
+constexpr bool kCupcakeTop[kCupcakes] = {true, false, true, false};
 
 using engine::FiniteTimeAction;
 
@@ -200,8 +207,10 @@ engine::Vec2 CakePosition(const CakePicture& picture, engine::Size win) {
 }
 
 FiniteTimeAction* PopSequence(const Pop& pop, float fade) {
-    std::vector<FiniteTimeAction*> actions{engine::DelayTime::create(pop.delay),
-                                           engine::FadeIn::create(fade)};
+    std::vector<FiniteTimeAction*> actions{
+        engine::DelayTime::create(pop.delay),
+        pop.fadesIn ? static_cast<FiniteTimeAction*>(engine::FadeIn::create(fade))
+                    : engine::DelayTime::create(fade)};
     for (const PopStep& step : pop.steps)
         actions.push_back(engine::ScaleTo::create(step.seconds, step.scale));
     return engine::Sequence::create(actions);
@@ -504,11 +513,10 @@ void PlayEffects::RunCakePhase2() {
     for (int band : {kRed, kBlue, kGreen, kYellow})
         cakeSprites_[band]->runAction(engine::FadeOut::create(kBandFadeSeconds));
 
-    // The light flares and turns half a circle behind the rising cake.
-    engine::Sprite* light = cakeSprites_[kLight];
-    light->setOpacity(255);
-    light->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(0.27f, kLightScale),
+    // The light fades in as it flares, and turns half a circle behind the rising cake.
+    cakeSprites_[kLight]->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::FadeIn::create(kLightGrowSeconds),
+                              engine::ScaleTo::create(kLightGrowSeconds, kLightScale),
                               engine::RotateBy::create(kLightTurnSeconds, kLightTurnDegrees)),
         engine::FadeOut::create(kLastFadeSeconds)));
     cakeSprites_[kDim]->runAction(engine::Sequence::create(
@@ -537,12 +545,22 @@ void PlayEffects::RunCakePhase2() {
                               engine::ScaleTo::create(kRiseSeconds, kRiseScale)),
         engine::DelayTime::create(kChaBackHoldSeconds), engine::FadeOut::create(kLastFadeSeconds)));
 
-    // The cupcakes fall down both edges of the screen and are gone below it by the phase's end,
-    // so that none stands over the game while the cake buff runs.
-    for (int i = 0; i < kCupcakes; ++i)
-        cakeSprites_[kCupcake1 + i]->runAction(engine::Spawn::create(
-            engine::FadeIn::create(kRiseFadeSeconds),
-            engine::MoveBy::create(kBandFadeSeconds, engine::Vec2(0, -kCupcakeDrop))));
+    // The cupcakes slide in along the side edges, fading in, and come to rest one in each corner
+    // of the screen; they fade with the characters' backdrop, so that none stands over the game
+    // while the cake buff runs.
+    for (int i = 0; i < kCupcakes; ++i) {
+        engine::Sprite* cupcake = cakeSprites_[kCupcake1 + i];
+        const float halfHeight = cupcake->getContentSize().height * cupcake->getScaleY() / 2;
+        const engine::Vec2 corner(cupcake->getPositionX(),
+                                  kCupcakeTop[i] ? winSize_.height - halfHeight : halfHeight);
+        cupcake->runAction(engine::Sequence::create(
+            engine::Spawn::create(
+                engine::FadeIn::create(kRiseFadeSeconds),
+                engine::EaseOut::create(engine::MoveTo::create(kCupcakeSlideSeconds, corner),
+                                        kCupcakeEaseRate)),
+            engine::DelayTime::create(kRiseSeconds + kChaBackHoldSeconds - kCupcakeSlideSeconds),
+            engine::FadeOut::create(kLastFadeSeconds)));
+    }
 
     cakeSprites_[kCake]->runAction(engine::Sequence::create(
         engine::DelayTime::create(kCakeHoldSeconds), engine::FadeOut::create(kLastFadeSeconds),

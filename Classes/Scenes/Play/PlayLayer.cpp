@@ -384,6 +384,10 @@ void PlayLayer::UpdatePlay(float dt) {
                 satietyGauges_[side]->SetPercentage(static_cast<float>(
                     enemyCache_->GetHealthPoint(static_cast<enemyDirection>(side))));
     }
+    // A diamond fed in this update (thrown, or at a wall in the physics step) has begun the cake
+    // event, which holds the timer until its last phase: the timer's rules wait for it, so that
+    // the end of a running buff cannot close the event before it has begun.
+    if (!isUpdatePlayScheduled_) return;
     OnTimer(dt);
     // The timer may have ended the game or opened the gem offer; the merge search waits then.
     if (playState_ == PLAY_STATE_PLAYING && isUpdatePlayScheduled_) UpdateAI();
@@ -472,6 +476,9 @@ void PlayLayer::UpdateCountDown() {
     if (n <= 1) color = engine::Color3B(255, 0, 0);
     countBackground_->setColor(color);
     countBackground_->stopAllActions();
+    // Each second flashes from full opacity: the fade goes from where the disc stands, and the
+    // last second's fade left it transparent.
+    countBackground_->setOpacity(255);
     engine::FadeOut* fade = engine::FadeOut::create(1.0f);
     countBackground_->runAction(
         engine::RepeatForever::create(engine::Sequence::create(fade, fade->reverse())));
@@ -490,6 +497,7 @@ void PlayLayer::CheckTime(long long msLeft) {
     if (!gemOfferUsed_ && data->GetTopaz() >= kGemOfferPrice) {
         clock_.BeginHold(GameClock::Hold::GemOffer, Utility::GetTickCount());
         UnscheduleUpdatePlay();
+        ShowTimeLeft(0);  // the time is up: the label shows no last hundredth under the question
         MsgBox* box = MsgBox::create();
         box->SetTag(kGemMsgBoxTag);
         box->Init(MSGBOX_YESNO, kGemOfferText, "", this, true, nullptr);
@@ -508,6 +516,7 @@ void PlayLayer::CheckTime(long long msLeft) {
 }
 
 void PlayLayer::OnMsgBoxCallback(MsgBox* box, int button) {
+    if (IsExitMsgBox(box)) SetTimeAway(exitBoxOpen_, false);  // answered: play goes on, or ends
     if (box == nullptr || box->GetTag() != kGemMsgBoxTag || IsExitMsgBox(box)) {
         GameLayer::OnMsgBoxCallback(box, button);
         return;
@@ -588,6 +597,36 @@ void PlayLayer::ReportHighScore() {
     // Posted for the player's account (only one with a nickname reports); nobody waits for it.
     GameManager::Instance()->GetGamePlatform()->ReportScore(totalScore_, "");
     isBestScore_ = true;
+}
+
+// ---- time away from the game --------------------------------------------------------------
+
+void PlayLayer::GoToBackground() {
+    clock_.SetPauseTick(Utility::GetTickCount());
+    SetTimeAway(inBackground_, true);
+}
+
+void PlayLayer::ComeToForeground() {
+    SetTimeAway(inBackground_, false);
+}
+
+void PlayLayer::keyBackClicked() {
+    GameManager* manager = GameManager::Instance();
+    const bool wasOpen = manager->GetIsKeyBackClicked();
+    GameLayer::keyBackClicked();
+    if (!wasOpen && manager->GetIsKeyBackClicked()) SetTimeAway(exitBoxOpen_, true);
+}
+
+void PlayLayer::SetTimeAway(bool& reason, bool away) {
+    const bool before = inBackground_ || exitBoxOpen_;
+    reason = away;
+    const bool after = inBackground_ || exitBoxOpen_;
+    const unsigned now = Utility::GetTickCount();
+    if (!before && after) timeAwayTick_ = now;
+    if (!before || after) return;
+    const unsigned ms = now - timeAwayTick_;
+    clock_.KeepOut(ms);
+    if (blockTower_) blockTower_->ExcludeBombTime(ms);
 }
 
 void PlayLayer::PausePlay() {

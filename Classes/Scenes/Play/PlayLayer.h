@@ -200,12 +200,21 @@ public:
     /// The game clock: time limit, time played, combo window, buff, excluded time.
     GameClock& GetGameClock() { return clock_; }
     const GameClock& GetGameClock() const { return clock_; }
-    /// The game clock's pause tick (`GameClock::GetPauseTick`): the application's background
-    /// handling notes the tick it went away at.
+    /// The game clock's pause tick (`GameClock::GetPauseTick`): when the pause or the result
+    /// pop-up paused the screen, or the application went to the background.
     unsigned GetPauseTickCount() const { return clock_.GetPauseTick(); }
     void SetPauseTickCount(unsigned tick) { clock_.SetPauseTick(tick); }
     /// Moves the timer's start on by `ms` (time that must not count as game time).
     void AddStartTickCount(unsigned ms) { clock_.ExcludeMs(ms); }
+    /// The application goes to the background (and notes the pause tick). Until it comes back,
+    /// nothing of the game counts time, as under the pause pop-up.
+    void GoToBackground();
+    /// The application is back: the time away is kept out of every clock of the game once (the
+    /// time left, a running buff, the combo window, the bombs' fuses, the cake event's and the
+    /// gem offer's holds). Under the pause pop-up the pause keeps it out itself.
+    void ComeToForeground();
+    /// The back key's exit box: the time it is open is not play time either.
+    void keyBackClicked() override;
 
     // ---- physics and the tower (PlayLayerPhysics.cpp) -----------------------------------------
 
@@ -386,6 +395,9 @@ private:
 
     // Game flow (PlayLayer.cpp).
     void onMenuItemPauseClicked(engine::Ref* sender);
+    /// Sets one reason of time away (`reason`, a member flag) to `away`; the time away runs from
+    /// the first reason set to the last one cleared, and is kept out then.
+    void SetTimeAway(bool& reason, bool away);
     void ScheduleUpdatePlay();
     void UnscheduleUpdatePlay();
     void UpdateCountDown();
@@ -399,6 +411,9 @@ private:
     engine::Sprite* ShowCentredPicture(const char* frameName, int zOrder);
     void RemovePicture(engine::Sprite** picture);
     // Touch, throwing and feeding (PlayLayerTouch.cpp).
+    /// `point` moved down, when needed, so that a judgement `height` points tall centred there
+    /// stays clear of the best score's label.
+    engine::Vec2 BelowBestScore(engine::Vec2 point, float height) const;
     void FadeDragForce();
     void ThrowTest();
     void WorkPendingLists();
@@ -513,6 +528,12 @@ private:
     bool gemOfferUsed_ = false;
     bool isUpdatePlayScheduled_ = false;
     bool dumpRegistered_ = false;
+    // Time away from the game: the application in the background, the back key's exit box open.
+    bool inBackground_ = false;
+    bool exitBoxOpen_ = false;
+    unsigned timeAwayTick_ = 0;  // when the time away began
+    // The finger that holds the dragged block (a touch id), while a drag joint exists.
+    int dragTouchId_ = -1;
 
     // Pause and result (children while up; cleared when removed).
     PauseLayer* pauseLayer_ = nullptr;

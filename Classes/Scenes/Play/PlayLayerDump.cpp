@@ -134,6 +134,7 @@ Json::Value PlayLayer::DumpSection() const {
         color.append(c.g);
         color.append(c.b);
         countDown["color"] = color;
+        countDown["opacity"] = countBackground_->getOpacity();
     }
     out["countDown"] = countDown;
 

@@ -201,6 +201,12 @@ void PlayLayer::ResumeAfterPause() {
     // The game clock goes on from where it stood at the press: neither the slides nor the pause
     // nor a trip to the background in between count as game time.
     clock_.ResumeAfterPause(Utility::GetTickCount(), playState_ == PLAY_STATE_PLAYING);
+    if (isTimeOver_) {
+        // The time-out had begun (the volcano, then the end a second later): its actions go on
+        // from where the pause held them. The play update stays off, or its time check would
+        // run the time-out again.
+        return;
+    }
     if (playState_ <= PLAY_STATE_PLAYING && blockTower_) blockTower_->BomActive(true);
     GenerateBlocks();  // the generation step goes on (it stops itself once the tower is full)
     ScheduleUpdatePlay();

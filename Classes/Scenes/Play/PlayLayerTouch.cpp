@@ -24,6 +24,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -48,6 +49,8 @@ constexpr int kTimeBlockCode = 2;
 constexpr float kJudgmentOffset = 120.0f;
 constexpr float kNeverDraggedX = -50.0f;
 constexpr int kJudgmentZ = 21;
+// A judgement shown high up keeps this far below the best score's label (points).
+constexpr float kJudgmentGap = 4.0f;
 // Pushes move nothing before this much play (ms).
 constexpr unsigned kPushAllowedMs = 20000;
 // The buff gauge and its frame stand this far from the left animal (points).
@@ -64,6 +67,13 @@ void ResetContactFriction(b2Body* body) {
         edge->contact->ResetFriction();
 }
 
+// The touch of `touches` with the id `id`, or null.
+engine::Touch* TouchWithId(const engine::TouchSet& touches, int id) {
+    for (engine::Touch* touch : touches)
+        if (touch != nullptr && touch->getID() == id) return touch;
+    return nullptr;
+}
+
 int ColorCode(const Block* block) {
     return block->GetBlockType() == BLOCK_COLOR
                ? static_cast<int>(static_cast<const ColorBlock*>(block)->GetBlockColor())
@@ -74,9 +84,11 @@ int ColorCode(const Block* block) {
 
 // ---- the drag ---------------------------------------------------------------------------------
 
+// The finger that picks a block holds it until it lifts: other fingers are ignored meanwhile.
 void PlayLayer::ccTouchesBegan(const engine::TouchSet& touches, engine::Event* /*event*/) {
     if (touches.empty() || mouseJoint_ != nullptr || !world_) return;
-    engine::Vec2 p = touches.front()->getLocation();
+    engine::Touch* touch = touches.front();
+    engine::Vec2 p = touch->getLocation();
     b2Vec2 point(p.x / kPointsPerMetre, p.y / kPointsPerMetre);
     isTouchStart_ = true;
 
@@ -111,12 +123,14 @@ void PlayLayer::ccTouchesBegan(const engine::TouchSet& touches, engine::Event* /
     ResetContactFriction(body);
     hit->AddMaskSprite();
     draggedBlock_ = hit;
+    dragTouchId_ = touch->getID();
 }
 
 void PlayLayer::ccTouchesMoved(const engine::TouchSet& touches, engine::Event* /*event*/) {
-    if (touches.empty() || mouseJoint_ == nullptr || draggedBlock_ == nullptr) return;
-    if (draggedBlock_->GetIsUpgrading()) return;
-    engine::Vec2 p = touches.front()->getLocation();
+    if (mouseJoint_ == nullptr || draggedBlock_ == nullptr) return;
+    engine::Touch* touch = TouchWithId(touches, dragTouchId_);
+    if (touch == nullptr || draggedBlock_->GetIsUpgrading()) return;
+    engine::Vec2 p = touch->getLocation();
     // The drag only moves the block sideways.
     b2Vec2 target(p.x / kPointsPerMetre, mouseJoint_->GetTarget().y);
     previousTouchPoint_ = touchPoint_;
@@ -125,8 +139,10 @@ void PlayLayer::ccTouchesMoved(const engine::TouchSet& touches, engine::Event* /
     mouseJoint_->SetTarget(target);
 }
 
-void PlayLayer::ccTouchesEnded(const engine::TouchSet& /*touches*/, engine::Event* /*event*/) {
+void PlayLayer::ccTouchesEnded(const engine::TouchSet& touches, engine::Event* /*event*/) {
     if (draggedBlock_ == nullptr || mouseJoint_ == nullptr) return;
+    if (TouchWithId(touches, dragTouchId_) == nullptr) return;  // another finger lifted
+    dragTouchId_ = -1;
     b2Body* body = mouseJoint_->GetBodyB();
     if (body == nullptr) return;
     body->GetFixtureList()->SetFriction(kRestFriction);
@@ -301,9 +317,20 @@ void PlayLayer::UpdateEnemyHealthPointByThrow(Block* block) {
     }
 }
 
+engine::Vec2 PlayLayer::BelowBestScore(engine::Vec2 point, float height) const {
+    if (!highScoreLabel_) return point;
+    // The label's lower edge, in this screen's space (the head-up display is a child layout).
+    const float bottom =
+        convertToNodeSpace(highScoreLabel_->convertToWorldSpace(engine::Vec2(0, 0))).y;
+    const float highest = bottom - kJudgmentGap - height / 2;
+    if (point.y > highest) point.y = highest;
+    return point;
+}
+
 void PlayLayer::BlockJudgment(engine::Vec2 point, const char* frameName) {
     if (playState_ != PLAY_STATE_PLAYING) return;
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    point = BelowBestScore(point, sprite->getContentSize().height * sprite->getScaleY());
     sprite->setPosition(point);
     addChild(sprite, kJudgmentZ);
     sprite->runAction(
@@ -315,6 +342,7 @@ void PlayLayer::BlockJudgmentScore(engine::Vec2 point, const char* fontName, con
     engine::LabelBMFont* label = engine::LabelBMFont::create(text, fontName);
     if (label == nullptr) return;
     label->setName("judgment");
+    point = BelowBestScore(point, label->getContentSize().height * label->getScaleY());
     label->setPosition(point);
     addChild(label, kJudgmentZ);
     label->runAction(
