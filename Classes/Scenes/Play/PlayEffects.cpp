@@ -270,6 +270,8 @@ void PlayEffects::AddCakeSprites() {
         cakeSprites_.push_back(sprite);
         cakeSpriteFrames_.push_back(picture.frame);
     }
+    // The characters' backdrop stands in front of the cupcakes that rest in the lower corners.
+    cakeBatch_->reorderChild(cakeSprites_[kChaBack], 1);
 }
 
 void PlayEffects::AddCutinSprites() {
