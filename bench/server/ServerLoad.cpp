@@ -472,6 +472,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (arg.rfind("--benchmark_", 0) == 0) continue;  // scripts/bench's, for the others
         if (arg == "--quick") {
             settings.quick = true;
             settings.postgres = false;
