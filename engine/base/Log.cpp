@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -26,36 +27,41 @@ LogState& state() {
 }  // namespace
 
 void log(const char* format, ...) {
-    char stackBuffer[1024];
+    // Formatting into a fixed buffer: a huge value costs its length to scan, never a copy. One
+    // byte beyond the cut shows whether the cut falls inside a character, one more is the end.
+    char buffer[kMaxLogLineBytes + 2];
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, args);
+    int needed = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     std::string line;
     if (needed < 0) {
         line = format;
-    } else if (static_cast<size_t>(needed) < sizeof stackBuffer) {
-        line.assign(stackBuffer, static_cast<size_t>(needed));
+    } else if (static_cast<size_t>(needed) <= kMaxLogLineBytes) {
+        line.assign(buffer, static_cast<size_t>(needed));
     } else {
-        line.resize(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(line.data(), line.size(), format, copy);
-        line.resize(static_cast<size_t>(needed));
+        size_t keep = kMaxLogLineBytes;
+        // Back to the start of a character, so the cut line is still UTF-8.
+        while (keep > 0 && (static_cast<unsigned char>(buffer[keep]) & 0xC0) == 0x80)
+            --keep;
+        line.assign(buffer, keep);
+        line += " [... cut, " + std::to_string(needed) + " bytes in all]";
     }
-    va_end(copy);
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
 
     std::map<int, LogHook> hooks;
     {
         LogState& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
         s.recent.push_back(line);
-        while (s.recent.size() > kRecentLogLines) s.recent.pop_front();
+        while (s.recent.size() > kRecentLogLines)
+            s.recent.pop_front();
         if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
         hooks = s.hooks;
     }
-    for (auto& entry : hooks) entry.second(line);
+    for (auto& entry : hooks)
+        entry.second(line);
 }
 
 int addLogHook(LogHook hook) {

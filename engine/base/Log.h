@@ -9,12 +9,17 @@
 namespace engine {
 
 /// Writes one diagnostic line, printf-style. Safe from any thread. Lines go to stderr (unless
-/// switched off), to the recent-lines buffer and to every capture hook.
+/// switched off), to the recent-lines buffer and to every capture hook. A line longer than
+/// `kMaxLogLineBytes` is cut there (at a character boundary) and ends with a note of how long it
+/// was, so a value from a damaged file or a server never floods the log.
 void log(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+
+/// The longest line `log` writes, in bytes, before its note of the full length.
+constexpr std::size_t kMaxLogLineBytes = 512;
 
 /// Receives each logged line, without its newline, on the thread that logged it.
 using LogHook = std::function<void(const std::string& line)>;
@@ -53,8 +58,8 @@ private:
 
 /// Logs a failed check with the source file, the function and the line, and evaluates to the
 /// condition. It never aborts: the caller decides what to do when it is false.
-#define ENGINE_CHECK(cond, msg)                                                              \
-    ((cond) ? true                                                                           \
+#define ENGINE_CHECK(cond, msg)                                                                 \
+    ((cond) ? true                                                                              \
             : (::engine::log("Assert failed: %s, in %s, function %s, line %d", (msg), __FILE__, \
-                             __func__, __LINE__),                                           \
+                             __func__, __LINE__),                                               \
                false))

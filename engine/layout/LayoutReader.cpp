@@ -1,13 +1,12 @@
 #include "engine/layout/LayoutReader.h"
 
-#include <json/reader.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
 
 #include "engine/actions/Action.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/layout/LayoutAnimationManager.h"
@@ -88,15 +87,11 @@ Node* LayoutReader::readString(const std::string& text, const std::string& sourc
         return nullptr;
     }
     Json::Value doc;
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["allowComments"] = true;
-    builder["rejectDupKeys"] = true;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(text.data(), text.data() + text.size(), &doc, &errors)) {
-        std::string first = errors.substr(0, errors.find('\n'));
-        log("LayoutReader: %s is not valid JSON: %s", sourceName.c_str(), first.c_str());
+    JsonTextOptions options;
+    options.rejectDupKeys = true;
+    std::string error;
+    if (!parseJsonText(text, &doc, &error, options)) {
+        log("LayoutReader: %s is not valid JSON: %s", sourceName.c_str(), error.c_str());
         return nullptr;
     }
     if (!doc.isObject() || !doc["root"].isObject()) {

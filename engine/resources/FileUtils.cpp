@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
 
@@ -23,7 +21,8 @@ namespace {
 FileUtils* gFileUtils = nullptr;
 
 std::string withoutTrailingSlash(std::string s) {
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
     return s;
 }
 
@@ -78,32 +77,82 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return ::stat(fullPathForFilename(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool FileUtils::getContents(const std::string& name, std::string* out) const {
+bool FileUtils::getContents(const std::string& name, std::string* out, size_t maxBytes) const {
     out->clear();
     if (name.empty()) {
         log("FileUtils: empty file name");
         return false;
     }
     std::string path = fullPathForFilename(name);
-    // A folder opens as a stream that reads nothing: it must fail, not read as an empty file.
+    std::string why;
+    FileReadStatus status = readFile(path, out, maxBytes, &why);
+    if (status == FileReadStatus::Ok) return true;
+    if (status == FileReadStatus::Missing)
+        log("FileUtils: cannot open %s: no such file", path.c_str());
+    else
+        log("FileUtils: cannot read %s: %s", path.c_str(), why.c_str());
+    return false;
+}
+
+FileReadStatus FileUtils::readFile(const std::string& path, std::string* out, size_t maxBytes,
+                                   std::string* why) {
+    out->clear();
+    std::string reason;
+    FileReadStatus status = FileReadStatus::Ok;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        log("FileUtils: %s is not a file", path.c_str());
-        return false;
+    if (fd < 0) {
+        status = errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing
+                                                     : FileReadStatus::Unreadable;
+        reason = std::strerror(errno);
+    } else if (::fstat(fd, &st) != 0) {
+        status = FileReadStatus::Unreadable;
+        reason = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        // A folder opens and reads nothing: it must fail, not read as an empty file.
+        status = FileReadStatus::NotAFile;
+        reason = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        status = FileReadStatus::TooLarge;
+        reason = "is " + std::to_string(st.st_size) + " bytes, more than the " +
+                 std::to_string(maxBytes) + " allowed";
+    } else {
+        out->reserve(static_cast<size_t>(st.st_size));
+        char buffer[64 * 1024];
+        while (true) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                status = FileReadStatus::Unreadable;
+                reason = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            if (out->size() + static_cast<size_t>(n) > maxBytes) {  // it grew while read
+                status = FileReadStatus::TooLarge;
+                reason = "grew past the " + std::to_string(maxBytes) + " bytes allowed";
+                break;
+            }
+            out->append(buffer, static_cast<size_t>(n));
+        }
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("FileUtils: cannot open %s", path.c_str());
-        return false;
+    if (fd >= 0) ::close(fd);
+    if (status != FileReadStatus::Ok) {
+        out->clear();
+        out->shrink_to_fit();
+        if (why) *why = reason;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        log("FileUtils: read error in %s", path.c_str());
-        return false;
-    }
-    *out = buffer.str();
-    return true;
+    return status;
+}
+
+std::string FileUtils::moveAside(const std::string& path, std::string* why) {
+    std::string aside = path + ".corrupt";
+    struct stat st {};
+    for (int n = 1; ::lstat(aside.c_str(), &st) == 0; ++n)
+        aside = path + ".corrupt." + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    if (why) *why = std::strerror(errno);
+    return std::string();
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
@@ -118,7 +167,8 @@ void FileUtils::setWritablePath(const std::string& dir) {
         return;
     }
     std::string clean = withoutTrailingSlash(dir);
-    if (!createDirectories(clean)) log("FileUtils: cannot create the data directory %s", clean.c_str());
+    if (!createDirectories(clean))
+        log("FileUtils: cannot create the data directory %s", clean.c_str());
     writablePath_ = clean + "/";
 }
 

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
+
+/// What reading a whole file found.
+enum class FileReadStatus {
+    Ok,          ///< read whole
+    Missing,     ///< nothing at the path (a first start for a data file)
+    NotAFile,    ///< a folder or a device sits at the path
+    Unreadable,  ///< it is there but cannot be read (permission denied, an I/O error)
+    TooLarge,    ///< larger than the caller's cap; nothing read
+};
 
 /// Finds and reads the game's files. Relative asset names resolve against the asset root:
 /// `TOVARO_ASSET_ROOT` from the environment, else the root the host set, else the build's
@@ -21,8 +31,13 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     /// True when the asset (or absolute path) names an existing regular file.
     bool isFileExist(const std::string& name) const;
-    /// Reads a whole file into `out`. On failure logs why and returns false, `out` empty.
-    bool getContents(const std::string& name, std::string* out) const;
+    /// The most `getContents` reads (bytes): more than any text asset, far less than memory.
+    static constexpr std::size_t kMaxContentsBytes = 16u << 20;
+
+    /// Reads a whole file into `out`, at most `maxBytes`. On failure logs why and returns false,
+    /// `out` empty.
+    bool getContents(const std::string& name, std::string* out,
+                     std::size_t maxBytes = kMaxContentsBytes) const;
     /// The whole file as a string, or "" (logged) when it cannot be read.
     std::string getStringFromFile(const std::string& name) const;
 
@@ -35,6 +50,16 @@ public:
     /// old or the new file: it writes a temporary file beside it, syncs it, renames it over the
     /// old one and syncs the folder. Returns false (logged) and leaves the old file on failure.
     static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    /// Reads the whole file at `path` (a path, not an asset name), at most `maxBytes`, without
+    /// logging: the caller decides what each outcome means. On anything but `Ok`, `out` is
+    /// empty and `*why` (when given) says what was found, in words ("is a folder",
+    /// "Permission denied", "is 300000000 bytes, more than 1048576").
+    static FileReadStatus readFile(const std::string& path, std::string* out, std::size_t maxBytes,
+                                   std::string* why = nullptr);
+    /// Renames a damaged file to `<path>.corrupt`, or `<path>.corrupt.N` with the first free N
+    /// when an earlier one sits there, so no damaged copy is ever overwritten. Returns the new
+    /// name, or "" (with `*why`) when it could not be moved.
+    static std::string moveAside(const std::string& path, std::string* why = nullptr);
     /// Creates `dir` and its parents. Returns true when it exists afterwards.
     static bool createDirectories(const std::string& dir);
 

@@ -1,16 +1,14 @@
 #include "engine/storage/UserDefault.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <utility>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 
@@ -41,17 +39,6 @@ bool toDouble(const Json::Value& v, double* out) {
     return false;
 }
 
-// `<path>.corrupt`, or `<path>.corrupt.N` with the first free N when an earlier damaged file
-// already sits there: each one may still hold settings worth recovering by hand.
-std::string freeAsideName(const std::string& path) {
-    std::string aside = path + ".corrupt";
-    for (int n = 1; std::FILE* taken = std::fopen(aside.c_str(), "rb"); ++n) {
-        std::fclose(taken);
-        aside = path + ".corrupt." + std::to_string(n);
-    }
-    return aside;
-}
-
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -76,37 +63,44 @@ UserDefault::UserDefault() {
 }
 
 void UserDefault::load() {
-    std::FILE* f = std::fopen(path_.c_str(), "rb");
-    if (!f) return;  // a first start: nothing stored yet
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value parsed;
-    std::string errors;
-    bool ok = !readError &&
-              reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) &&
-              parsed.isObject();
-    if (ok) {
-        values_ = parsed;
-        return;
+    std::string text, why;
+    switch (FileUtils::readFile(path_, &text, kMaxFileBytes, &why)) {
+        case FileReadStatus::Missing:
+            return;  // a first start: nothing stored yet
+        case FileReadStatus::NotAFile:
+        case FileReadStatus::Unreadable:
+            // There, but not ours to read: writing over it could destroy what the player has.
+            readFailure_ =
+                path_ + " " + (why.rfind("is ", 0) == 0 ? why : "cannot be read: " + why);
+            log("UserDefault: %s cannot be read (%s); it is left alone, the store starts empty "
+                "and is not written this run",
+                path_.c_str(), why.c_str());
+            return;
+        case FileReadStatus::TooLarge:
+            break;  // damaged: moved aside below
+        case FileReadStatus::Ok: {
+            Json::Value parsed;
+            if (parseJsonText(text, &parsed, &why) && parsed.isObject()) {
+                values_ = std::move(parsed);
+                return;
+            }
+            if (why.empty()) why = "not a JSON object";
+            break;
+        }
     }
-    std::string aside = freeAsideName(path_);
-    if (std::rename(path_.c_str(), aside.c_str()) == 0)
+    std::string failure;
+    std::string aside = FileUtils::moveAside(path_, &failure);
+    if (!aside.empty())
         log("UserDefault: %s is unreadable (%s); moved aside as %s, starting empty", path_.c_str(),
-            errors.empty() ? "not a JSON object" : errors.c_str(), aside.c_str());
+            why.c_str(), aside.c_str());
     else
-        log("UserDefault: %s is unreadable and could not be moved aside (%s); starting empty "
+        log("UserDefault: %s is unreadable (%s) and could not be moved aside (%s); starting empty "
             "without overwriting it until the next flush",
-            path_.c_str(), std::strerror(errno));
+            path_.c_str(), why.c_str(), failure.c_str());
 }
 
-std::string UserDefault::getStringForKey(const std::string& key, const std::string& fallback) const {
+std::string UserDefault::getStringForKey(const std::string& key,
+                                         const std::string& fallback) const {
     const Json::Value& v = values_[key];
     if (v.isString()) return v.asString();
     if (v.isNull()) return fallback;
@@ -153,17 +147,36 @@ double UserDefault::getDoubleForKey(const std::string& key, double fallback) con
     return fallback;
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { values_[key] = value; }
-void UserDefault::setIntegerForKey(const std::string& key, int value) { values_[key] = value; }
-void UserDefault::setBoolForKey(const std::string& key, bool value) { values_[key] = value; }
-void UserDefault::setFloatForKey(const std::string& key, float value) { values_[key] = static_cast<double>(value); }
-void UserDefault::setDoubleForKey(const std::string& key, double value) { values_[key] = value; }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    values_[key] = value;
+}
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    values_[key] = value;
+}
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    values_[key] = static_cast<double>(value);
+}
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    values_[key] = value;
+}
 
-void UserDefault::deleteValueForKey(const std::string& key) { values_.removeMember(key); }
+void UserDefault::deleteValueForKey(const std::string& key) {
+    values_.removeMember(key);
+}
 
 bool UserDefault::flush() {
+    if (!readFailure_.empty()) {
+        log("UserDefault: not written: %s", readFailure_.c_str());
+        return false;
+    }
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
+    // Bytes of strings go out as they are: escaping would decode them as UTF-8 and change any
+    // that are not (a lone 0xb7 would swallow the next byte).
+    builder["emitUTF8"] = true;
     std::string text = Json::writeString(builder, values_) + "\n";
     return FileUtils::writeFileAtomically(path_, text);
 }

@@ -157,11 +157,14 @@ TEST_F(LayoutReaderTest, MemberBoundTwiceKeepsTheLastAndReleasesTheFirst) {
 
 TEST_F(LayoutReaderTest, BrokenFilesGiveNullAndALineNamingTheFileAndTheProblem) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* problem;
     };
     const Case cases[] = {
         {"{\"root\": {\"class\": \"Node\"", "is not valid JSON"},
+        {"{\"root\": {\"class\": \"Node\", \"children\": " + std::string(5000, '[') +
+             std::string(5000, ']') + "}}",
+         "is not valid JSON: nested deeper than 1000 levels"},
         {"[1, 2]", "has no \"root\" node object"},
         {"{\"root\": {\"position\": [0, 0]}}", "has no \"class\" string"},
         {"{\"version\": 9, \"root\": {\"class\": \"Node\"}}", "unsupported layout version"},
@@ -171,12 +174,12 @@ TEST_F(LayoutReaderTest, BrokenFilesGiveNullAndALineNamingTheFileAndTheProblem) 
     };
     for (const Case& c : cases) {
         LogCapture logs;
-        EXPECT_EQ(read(c.text), nullptr) << c.text;
+        EXPECT_EQ(read(c.text), nullptr) << c.text.substr(0, 80);
         bool named = false;
         for (const auto& line : logs.lines())
             named = named || (line.find("test.ccbi") != std::string::npos &&
                               line.find(c.problem) != std::string::npos);
-        EXPECT_TRUE(named) << c.text;
+        EXPECT_TRUE(named) << c.text.substr(0, 80);
     }
     LogCapture logs;
     EXPECT_EQ(reader_->readFile("/nonexistent/ccb/Scenes/Missing.ccbi", owner_.get()), nullptr);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -95,6 +97,90 @@ TEST_F(UserDefaultTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(store->hasKey("coins"));
     EXPECT_EQ(read(file("settings.json.corrupt")), damaged);
     EXPECT_EQ(read(file("settings.json.corrupt.1")), "[1, 2, 3]");
+}
+
+TEST_F(UserDefaultTest, HostileFilesAreKeptAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"nested deeper than the JSON reader goes",
+         "{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}"},
+        {"larger than a settings store may be", "{\"a\": \"" + std::string(8u << 20, 'x') + "\"}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(file("settings.json"), c.text);
+        LogCapture logs;
+        UserDefault::destroyInstance();
+        UserDefault* store = UserDefault::getInstance();
+        EXPECT_FALSE(store->hasKey("a"));
+        EXPECT_TRUE(logs.contains("moved aside"));
+        EXPECT_EQ(read(file("settings.json.corrupt")), c.text);
+        EXPECT_FALSE(std::filesystem::exists(file("settings.json")));
+        store->setIntegerForKey("b", 1);
+        EXPECT_TRUE(store->flush());
+        std::filesystem::remove(file("settings.json.corrupt"));
+    }
+}
+
+TEST_F(UserDefaultTest, StringsThatAreNotUtf8RoundTripByteForByte) {
+    const std::string values[] = {
+        "a\xb7"
+        "b",             // a lone continuation byte between two letters
+        "\xe4\xb8",      // a character cut short
+        "\xff\xfe\x80",  // bytes no UTF-8 text holds
+        "小明 ok",       // valid text stays as it is
+    };
+    UserDefault* store = UserDefault::getInstance();
+    for (size_t i = 0; i < std::size(values); ++i)
+        store->setStringForKey("v" + std::to_string(i), values[i]);
+    ASSERT_TRUE(store->flush());
+    const std::string firstFile = read(file("settings.json"));
+
+    UserDefault::destroyInstance();
+    store = UserDefault::getInstance();
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(store->getStringForKey("v" + std::to_string(i)), values[i]) << "value " << i;
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(read(file("settings.json")), firstFile);  // a second flush changes nothing
+}
+
+TEST_F(UserDefaultTest, AFileThatCannotBeReadIsNeitherUsedNorOverwritten) {
+    const std::string kept = "{\"coins\": 100}";
+    struct Case {
+        const char* what;
+        mode_t dirMode;
+        mode_t fileMode;
+    };
+    const Case cases[] = {
+        {"the file is unreadable in a writable folder", 0777, 0000},
+        {"the data directory is unreadable", 0000, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(file("settings.json"), kept);
+        ::chmod(file("settings.json").c_str(), c.fileMode);
+        ::chmod(dir_.c_str(), c.dirMode);
+        int failures = testing_support::runBoundByFilePermissions([] {
+            LogCapture logs;
+            UserDefault::destroyInstance();
+            UserDefault* store = UserDefault::getInstance();
+            int failed = 0;
+            if (store->hasKey("coins")) failed |= 1;  // nothing could be read
+            store->setIntegerForKey("coins", 5);
+            if (store->flush()) failed |= 2;  // and nothing is written over it
+            if (!logs.contains("cannot be read")) failed |= 4;
+            if (store->getReadFailure().empty()) failed |= 8;  // the game tells the player
+            return failed;
+        });
+        ::chmod(dir_.c_str(), 0700);
+        ::chmod(file("settings.json").c_str(), 0600);
+        EXPECT_EQ(failures, 0);
+        EXPECT_EQ(read(file("settings.json")), kept);
+        EXPECT_FALSE(std::filesystem::exists(file("settings.json.corrupt")));
+    }
 }
 
 // How many keys the child writes, and how long each value is: a store of about 600 KB, so a

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -45,5 +48,24 @@ protected:
     }
     std::string dir_;
 };
+
+/// Runs `body` in a child process that file permissions bind (as root it becomes the user
+/// nobody, since root reads any file whatever its mode) and returns its result: the child's
+/// exit code, or -1 when it did not exit normally. The child must not use GoogleTest's
+/// assertions; it reports through the code.
+inline int runBoundByFilePermissions(const std::function<int()>& body) {
+    pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 }  // namespace testing_support
