@@ -1,18 +1,18 @@
 #include "host/desktop/Scenario.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/StateDump.h"
 #include "engine/core/Director.h"
 #include "engine/input/TextInput.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Menu.h"
@@ -29,6 +29,15 @@ namespace {
 constexpr int kScenarioTouchId = 0;
 // A drag without "seconds" takes this long (seconds).
 constexpr double kDefaultDragSeconds = 0.3;
+// The longest stretch of game time one step may ask for (seconds: 100 days), and the farthest
+// the clock may be moved at once (seconds: about 32 years, past the 32-bit tick's 49.7-day wrap
+// many times). Beyond them a number is a mistake, and would overflow the frame count.
+constexpr double kMaxStepSeconds = 100 * 86400.0;
+constexpr double kMaxClockStep = 1e9;
+// How far outside the design area a touch may land (points).
+constexpr double kMaxCoordinate = 1e6;
+// The largest scenario file read (bytes).
+constexpr size_t kMaxScenarioBytes = 4u << 20;
 
 const char* const kRelations[] = {"equals", "atLeast", "atMost", "exists"};
 
@@ -40,8 +49,23 @@ std::string compact(const Json::Value& value) {
     return Json::writeString(builder, value);
 }
 
+// A step as it appears in a message: whole unless it is long (a hostile file's huge value).
+std::string quoted(const Json::Value& step) {
+    constexpr size_t kMaxShown = 200;  // bytes
+    std::string text = compact(step);
+    if (text.size() <= kMaxShown) return text;
+    size_t keep = kMaxShown;
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+        --keep;
+    return text.substr(0, keep) + "...";
+}
+
+bool isCoordinate(const Json::Value& v) {
+    return v.isNumeric() && std::fabs(v.asDouble()) <= kMaxCoordinate;
+}
+
 bool isPoint(const Json::Value& v) {
-    return v.isArray() && v.size() == 2 && v[0].isNumeric() && v[1].isNumeric();
+    return v.isArray() && v.size() == 2 && isCoordinate(v[0]) && isCoordinate(v[1]);
 }
 
 engine::Vec2 point(const Json::Value& v) {
@@ -49,7 +73,7 @@ engine::Vec2 point(const Json::Value& v) {
 }
 
 bool isSeconds(const Json::Value& v) {
-    return v.isNumeric() && std::isfinite(v.asDouble()) && v.asDouble() >= 0;
+    return v.isNumeric() && v.asDouble() >= 0 && v.asDouble() <= kMaxStepSeconds;
 }
 
 // The one relation key of a condition object, or "" (with `*why`) when there is not exactly one.
@@ -78,6 +102,14 @@ std::string relationOf(const Json::Value& body, bool allowExists, std::string* w
         return "";
     }
     return found;
+}
+
+// A waitFor's timeout: beside the step ({"waitFor": {...}, "timeout": S}) or inside it.
+const Json::Value& timeoutOf(const Json::Value& step) {
+    static const Json::Value kNone;
+    if (step.isMember("timeout")) return step["timeout"];
+    const Json::Value& condition = step["waitFor"];
+    return condition.isObject() && condition.isMember("timeout") ? condition["timeout"] : kNone;
 }
 
 bool checkCondition(const Json::Value& body, bool allowExists, std::string* why) {
@@ -121,20 +153,22 @@ bool compareDumpValue(const std::string& path, const Json::Value& value,
 // ---- reading ---------------------------------------------------------------------------------
 
 bool Scenario::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read the scenario " + path;
+    std::string text, why;
+    if (engine::FileUtils::readFile(path, &text, kMaxScenarioBytes, &why) !=
+        engine::FileReadStatus::Ok) {
+        *error = "cannot read the scenario " + path + (why.empty() ? "" : ": " + why);
         return false;
     }
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["rejectDupKeys"] = true;
+    return parseText(text, path, error);
+}
+
+bool Scenario::parseText(const std::string& text, const std::string& source, std::string* error) {
+    engine::JsonTextOptions options;
+    options.rejectDupKeys = true;
     Json::Value root;
-    std::string errors;
-    if (!Json::parseFromStream(builder, in, &root, &errors)) {
-        while (!errors.empty() && errors.back() == '\n')
-            errors.pop_back();
-        *error = "the scenario " + path + " is not JSON: " + errors;
+    std::string why;
+    if (!engine::parseJsonText(text, &root, &why, options)) {
+        *error = "the scenario " + source + " is not JSON: " + why;
         return false;
     }
     return parse(root, error);
@@ -150,7 +184,7 @@ bool Scenario::parse(const Json::Value& steps, std::string* error) {
         Step step;
         std::string why;
         if (!check(steps[i], &step, &why)) {
-            *error = "step " + std::to_string(i + 1) + " " + compact(steps[i]) + ": " + why;
+            *error = "step " + std::to_string(i + 1) + " " + quoted(steps[i]) + ": " + why;
             steps_.clear();
             return false;
         }
@@ -184,6 +218,10 @@ bool Scenario::check(const Json::Value& step, Step* out, std::string* why) const
         *why = "no step in it";
         return false;
     }
+    if (step.isMember("note") && !step["note"].isString()) {
+        *why = "note wants a string";
+        return false;
+    }
     const Json::Value& v = step[kind];
     bool ok = true;
     if (kind == "wait" || kind == "background") {
@@ -203,18 +241,22 @@ bool Scenario::check(const Json::Value& step, Step* out, std::string* why) const
              (!v.isMember("seconds") || isSeconds(v["seconds"]));
         if (!ok) *why = "drag wants {\"from\": [x, y], \"to\": [x, y], \"seconds\": S}";
     } else if (kind == "clock") {
-        ok = v.isObject() && v["add"].isNumeric() && std::isfinite(v["add"].asDouble());
+        ok =
+            v.isObject() && v["add"].isNumeric() && std::fabs(v["add"].asDouble()) <= kMaxClockStep;
         if (!ok) *why = "clock wants {\"add\": seconds}";
     } else if (kind == "expect") {
         ok = checkCondition(v, true, why);
     } else if (kind == "waitFor") {
-        if (v.isObject() && v.isMember("state")) {
+        if (!v.isObject()) {
+            ok = false;
+            *why = "waitFor wants {\"state\": NAME} or {\"path\": P, ...}";
+        } else if (v.isMember("state")) {
             ok = v["state"].isString() && !v["state"].asString().empty();
             if (!ok) *why = "waitFor state wants a class name";
         } else {
             ok = checkCondition(v, false, why);
         }
-        const Json::Value& timeout = step.isMember("timeout") ? step["timeout"] : v["timeout"];
+        const Json::Value& timeout = timeoutOf(step);
         if (ok && !timeout.isNull() && !isSeconds(timeout)) {
             ok = false;
             *why = "timeout wants seconds";
@@ -249,7 +291,7 @@ bool Scenario::run(FrameLoop& loop, const HostStateDump& dump, const Printer& pr
         const Step& step = steps_[i];
         std::string why;
         if (!runStep(step, &why)) {
-            *error = "step " + std::to_string(i + 1) + " " + compact(step.body) + ": " + why;
+            *error = "step " + std::to_string(i + 1) + " " + quoted(step.body) + ": " + why;
             return false;
         }
         std::ostringstream line;
@@ -358,7 +400,7 @@ bool Scenario::touch(char phase, const engine::Vec2& designPoint, std::string* w
 
 bool Scenario::waitFor(const Json::Value& body, std::string* why) {
     const Json::Value& v = body["waitFor"];
-    const Json::Value& timeout = body.isMember("timeout") ? body["timeout"] : v["timeout"];
+    const Json::Value& timeout = timeoutOf(body);
     uint64_t limit = framesFor(timeout.isNull() ? kDefaultWaitForSeconds : timeout.asDouble());
     bool byState = v.isMember("state");
     std::string path = byState ? std::string("state") : v["path"].asString();

@@ -27,6 +27,8 @@ public:
     /// Reads and checks a scenario file. Returns false with `*error` naming the file or the
     /// first malformed step.
     bool load(const std::string& path, std::string* error);
+    /// Reads and checks a scenario given as text; `source` names it in the error.
+    bool parseText(const std::string& text, const std::string& source, std::string* error);
     /// Checks a scenario given as JSON (an array of step objects).
     bool parse(const Json::Value& steps, std::string* error);
 

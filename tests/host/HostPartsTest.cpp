@@ -175,6 +175,16 @@ TEST(HostScenario, NamesTheFirstMalformedStep) {
         {R"([{"host": {"id": 1}}])", "host wants {\"event\": NAME, ...}"},
         {R"([{"wait": 1}, {"wait": 2}, {"timeout": 2}])",
          "step 3 {\"timeout\":2}: unknown step 'timeout'"},
+        // Hostile steps: the wrong kind of value where an object or a text belongs, and numbers
+        // no run can use.
+        {R"([{"waitFor": 2}])", "step 1 {\"waitFor\":2}: waitFor wants {\"state\": NAME}"},
+        {R"([{"waitFor": [1], "timeout": 1}])", "waitFor wants {\"state\": NAME}"},
+        {R"([{"wait": 0, "note": [1]}])", "step 1 {\"note\":[1],\"wait\":0}: note wants a string"},
+        {R"([{"wait": 1e300}])", "wait wants seconds"},
+        {R"([{"tap": [1e300, 0]}])", "tap wants [x, y]"},
+        {R"([{"clock": {"add": -1e300}}])", "clock wants"},
+        {R"([{"drag": {"from": [0, 0], "to": [1, 1], "seconds": 1e30}}])", "drag wants"},
+        {R"([{"waitFor": {"state": "S"}, "timeout": 1e300}])", "timeout wants seconds"},
     };
     for (const Case& c : cases) {
         desktop::Scenario scenario;
