@@ -1,6 +1,5 @@
 #include "host/desktop/DeviceUserRecord.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 #include <sys/utsname.h>
 
@@ -9,12 +8,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 
 namespace desktop {
 
 namespace {
+
+// The largest device user file read (bytes); the record takes a few hundred.
+constexpr size_t kMaxFileBytes = 64u << 10;
 
 // The locale's language and country ("zh_CN.UTF-8" gives "zh" and "cn"); "en" and "" without one.
 void localeParts(std::string* language, std::string* country) {
@@ -110,25 +113,30 @@ Json::Value DeviceUserRecord::loadOrCreate(const std::string& dataDir, std::mt19
     const std::string path = dataDir + "/" + kFileName;
     Json::Value record(Json::objectValue);
     bool changed = true;
-    std::string text;
-    if (engine::FileUtils::getInstance()->isFileExist(path) &&
-        engine::FileUtils::getInstance()->getContents(path, &text)) {
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    bool writable = true;
+    std::string text, why;
+    const engine::FileReadStatus read =
+        engine::FileUtils::readFile(path, &text, kMaxFileBytes, &why);
+    if (read == engine::FileReadStatus::Ok || read == engine::FileReadStatus::TooLarge) {
         Json::Value kept;
-        std::string errors;
-        if (reader->parse(text.data(), text.data() + text.size(), &kept, &errors) &&
+        if (read == engine::FileReadStatus::Ok && engine::parseJsonText(text, &kept, &why) &&
             kept.isObject()) {
             record = kept;
             changed = false;
         } else {
-            const std::string aside = path + ".corrupt";
-            std::rename(path.c_str(), aside.c_str());
+            const std::string aside = engine::FileUtils::moveAside(path);
             engine::log(
-                "desktop host: %s is not a JSON object; kept aside as %s, a new device "
+                "desktop host: %s is not a JSON object (%s); kept aside as %s, a new device "
                 "user is made",
-                path.c_str(), aside.c_str());
+                path.c_str(), why.empty() ? "not an object" : why.c_str(), aside.c_str());
         }
+    } else if (read != engine::FileReadStatus::Missing) {
+        // There but not readable: another player's record may be in it, so it is not replaced.
+        engine::log(
+            "desktop host: %s cannot be read (%s); a device user is made for this run "
+            "and the file is left alone",
+            path.c_str(), why.c_str());
+        writable = false;
     }
     const Json::Value device = deviceValues();
     for (const std::string& key : keys()) {
@@ -143,7 +151,7 @@ Json::Value DeviceUserRecord::loadOrCreate(const std::string& dataDir, std::mt19
         record["uuid"] = makeUuid(random);
         changed = true;
     }
-    if (changed) {
+    if (changed && writable) {
         if (engine::FileUtils::writeFileAtomically(path, toText(record) + "\n"))
             engine::log("desktop host: the device user record is kept in %s", path.c_str());
         // else: logged by the file utilities; the record still answers for this run

@@ -76,13 +76,20 @@ TEST_F(GameHostTest, TheDeviceUserIsMadeOnceAndKeptInTheDataDirectory) {
 }
 
 TEST_F(GameHostTest, ADamagedDeviceUserFileIsKeptAsideAndReplaced) {
-    WriteFile(DataPath("device_user.json"), "{\"uuid\": \"half");
-    engine::LogCapture log;
-    Install();
-    Json::Value user = User();
-    EXPECT_EQ(user["uuid"].asString().size(), 36u);
-    EXPECT_EQ(ReadFile(DataPath("device_user.json.corrupt")), "{\"uuid\": \"half");
-    EXPECT_TRUE(log.contains("kept aside"));
+    // Cut short, and nested deeper than the JSON reader goes; each one kept, none overwritten.
+    const std::string damaged[] = {
+        "{\"uuid\": \"half", "{\"uuid\": " + std::string(3000, '[') + std::string(3000, ']') + "}"};
+    const char* const aside[] = {"device_user.json.corrupt", "device_user.json.corrupt.1"};
+    for (int i = 0; i < 2; ++i) {
+        WriteFile(DataPath("device_user.json"), damaged[i]);
+        engine::LogCapture log;
+        Install();
+        Json::Value user = User();
+        EXPECT_EQ(user["uuid"].asString().size(), 36u);
+        EXPECT_EQ(ReadFile(DataPath(aside[i])), damaged[i]);
+        EXPECT_TRUE(log.contains("kept aside"));
+    }
+    Json::Value user;
 
     // A kept record missing keys gets them, and keeps what it had.
     WriteFile(DataPath("device_user.json"), "{\"uuid\": \"u-1\", \"nickname\": \"熊猫\"}");

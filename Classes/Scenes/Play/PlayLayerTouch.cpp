@@ -259,7 +259,6 @@ void PlayLayer::SendBlockToEnemy(Block* block) {
         PlayLastUpgradeAnimation();
         blockTower_->BomActive(false);
     }
-    engine::log("level : %d", level);
 }
 
 void PlayLayer::StartBuff(int level) {
