@@ -2,10 +2,12 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 ARM64_DIR ?= build-arm64
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-sanitize test-arm64 build build-play setup clean bench
+.PHONY: play test test-sanitize test-arm64 build build-play setup clean bench fuzz
 
 setup:
 	@scripts/setup
@@ -45,8 +47,16 @@ test-arm64:
 	cmake --build $(ARM64_DIR) -j $(JOBS)
 	cd $(ARM64_DIR) && ctest --output-on-failure -j $(JOBS) -E '$(ARM64_EXCLUDED)'
 
+# libFuzzer over every parser of outside input, under ASan and UBSan (clang): FUZZ_SECONDS per
+# target (docs/fuzzing.md).
+fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DTOVARO_FUZZ=ON -DTOVARO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
+	scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 bench: build
 	@scripts/bench $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(ARM64_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(ARM64_DIR) $(FUZZ_DIR)

@@ -77,7 +77,17 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: the sheet %s has no texture; no frames added", plist.c_str());
         return false;
     }
-    auto& added = sheets_[path];
+    return addSpriteFramesWithDictionary(sheet, texture, plist);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithDictionary(const Json::Value& sheet, Texture2D* texture,
+                                                     const std::string& sheetName) {
+    if (!sheet.isObject() || !sheet["frames"].isObject() || !texture) {
+        log("SpriteFrameCache: the sheet %s has no frames or no texture; no frames added",
+            sheetName.c_str());
+        return false;
+    }
+    auto& added = sheets_[FileUtils::getInstance()->fullPathForFilename(sheetName)];
     const Json::Value& frames = sheet["frames"];
     for (const std::string& name : frames.getMemberNames()) {
         Rect rect;
@@ -85,7 +95,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         Vec2 offset;
         Size source;
         if (!readFrame(frames[name], texture, &rect, &rotated, &offset, &source)) {
-            log("SpriteFrameCache: bad frame %s in %s; skipped", name.c_str(), plist.c_str());
+            log("SpriteFrameCache: bad frame %s in %s; skipped", name.c_str(), sheetName.c_str());
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, rect, rotated, offset, source);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +23,11 @@ public:
     /// nothing. Returns false (logged, naming the file) when the sheet or its texture cannot be
     /// read; frames with bad fields are skipped with a log line each.
     bool addSpriteFramesWithFile(const std::string& plist);
+    /// Adds the frames of a sheet already read (`sheet` as `PropertyList` gives it) on
+    /// `texture`; `sheetName` names it in log lines and for `removeSpriteFramesFromFile`. False
+    /// (logged) when the sheet has no `frames` dictionary or there is no texture.
+    bool addSpriteFramesWithDictionary(const Json::Value& sheet, Texture2D* texture,
+                                       const std::string& sheetName);
     /// Removes the frames that sheet added, except names a later sheet has replaced.
     void removeSpriteFramesFromFile(const std::string& plist);
     /// True once the sheet's frames were added (and not removed).
