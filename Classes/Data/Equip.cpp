@@ -38,7 +38,9 @@ std::string Equip::GetDataFileName(const std::string& language) {
 bool Equip::LoadData(const std::string& language) {
     std::string name = GetDataFileName(language);
     std::string text;
-    if (!engine::FileUtils::getInstance()->getContents(name, &text)) return false;
+    // The texts take a few kilobytes; more is a damaged file.
+    constexpr size_t kMaxFileBytes = 1u << 20;
+    if (!engine::FileUtils::getInstance()->getContents(name, &text, kMaxFileBytes)) return false;
     if (!JsonSerializer::Deserialize(this, text)) {
         engine::log("Equip: %s does not parse", name.c_str());
         return false;

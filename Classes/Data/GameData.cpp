@@ -1,6 +1,8 @@
 #include "Data/GameData.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "Data/GameDataFile.h"
@@ -26,6 +28,35 @@ int QuestValue(long long amount) {
     if (amount > INT_MAX) return INT_MAX;
     if (amount < INT_MIN) return INT_MIN;
     return static_cast<int>(amount);
+}
+
+// `value` within lo..hi, logging under `what` when it was not.
+template <typename T>
+T Clamped(T value, T lo, T hi, const char* what) {
+    if (value >= lo && value <= hi) return value;
+    T clamped = value < lo ? lo : hi;
+    engine::log("GameData: %s %s is outside %s..%s; clamped to %s", what,
+                std::to_string(value).c_str(), std::to_string(lo).c_str(),
+                std::to_string(hi).c_str(), std::to_string(clamped).c_str());
+    return clamped;
+}
+
+// balance + amount within 0..kMaxBalance, for any amount (no intermediate overflows). A result
+// below zero is a caller that did not check the balance first: logged.
+long long MovedBalance(long long balance, long long amount, const char* what) {
+    long long result;
+    if (__builtin_add_overflow(balance, amount, &result))
+        result = amount > 0 ? GameData::kMaxBalance : 0;
+    if (result < 0) {
+        engine::log("GameData: %s would go below 0; it stays at 0", what);
+        return 0;
+    }
+    return std::min(result, GameData::kMaxBalance);
+}
+
+// -amount, for any amount.
+long long Negated(long long amount) {
+    return amount == LLONG_MIN ? LLONG_MAX : -amount;
 }
 
 bool IsLower(char c) {
@@ -104,6 +135,21 @@ void GameData::Deserialize(Json::Value& root) {
     isReviewReward_ = JsonField::GetBool(root, "isReviewReward", false);
 }
 
+void GameData::ClampStoredValues() {
+    topaz_ = Clamped(topaz_, 0ll, kMaxBalance, "gems");
+    coin_ = Clamped(coin_, 0ll, kMaxBalance, "coins");
+    musicVolume_ = Clamped(musicVolume_, 0.0f, 1.0f, "music volume");
+    soundVolume_ = Clamped(soundVolume_, 0.0f, 1.0f, "sound volume");
+}
+
+void GameData::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void GameData::SetSoundVolume(float volume) {
+    soundVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void GameData::SetLanguage(std::string language) {
     if (!IsPlainLanguageCode(language)) {
         engine::log("GameData: \"%s\" is not a plain language code; using \"%s\"", language.c_str(),
@@ -139,22 +185,22 @@ void GameData::SetReviewReward(bool rewarded) {
 }
 
 void GameData::SetTopaz(long long topaz) {
-    topaz_ = topaz;
+    topaz_ = std::clamp(topaz, 0ll, kMaxBalance);
     RefreshTopaz();
 }
 
 void GameData::AddTopaz(long long amount) {
-    topaz_ += amount;
+    topaz_ = MovedBalance(topaz_, amount, "the gems");
     RefreshTopaz();
 }
 
 void GameData::SubTopaz(long long amount) {
-    topaz_ -= amount;
+    topaz_ = MovedBalance(topaz_, Negated(amount), "the gems");
     RefreshTopaz();
 }
 
 void GameData::SetCoin(long long coin) {
-    coin_ = coin;
+    coin_ = std::clamp(coin, 0ll, kMaxBalance);
     RefreshCoin();
 }
 
@@ -166,12 +212,12 @@ void GameData::AddCoin(long long amount) {
         values.push_back(QuestValue(amount));
         QuestManager::Instance()->CheckQuest(THEME0, quest, values);
     }
-    coin_ += amount;
+    coin_ = MovedBalance(coin_, amount, "the coins");
     RefreshCoin();
 }
 
 void GameData::SubCoin(long long amount) {
-    coin_ -= amount;
+    coin_ = MovedBalance(coin_, Negated(amount), "the coins");
     RefreshCoin();
 }
 

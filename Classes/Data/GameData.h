@@ -7,18 +7,25 @@
 class GameDataFile;
 
 /// The main player record kept in the save file: currencies, sound options, the best score, the
-/// equipment slot locks and the first-use flags. Gems and coins are 64-bit; no operation bounds
-/// them (callers check the balance before they subtract).
+/// equipment slot locks and the first-use flags. Gems and coins are 64-bit and stay within
+/// 0..kMaxBalance: setting, adding and subtracting saturate there (callers still check the
+/// balance before they subtract; going below 0 is logged).
 class GameData : public IJsonSerializable {
 public:
     /// Number of equipment slots (the `inventoryLock` array).
     static constexpr int kSlotCount = 4;
+    /// The most gems or coins a balance holds; balances stay within 0..kMaxBalance.
+    static constexpr long long kMaxBalance = 999999999999;
 
     GameData();
     ~GameData() override = default;
 
     /// Every member back to its first-start value.
     void Init();
+    /// Brings values read from a file into the range the game holds (balances 0..kMaxBalance,
+    /// volumes 0..1), logging each one changed. `Deserialize`
+    /// reads values as stored, since the save file's digest is taken over them.
+    void ClampStoredValues();
 
     void Serialize(Json::Value& root) override;
     void Deserialize(Json::Value& root) override;
@@ -40,10 +47,10 @@ public:
     void SetSound(bool on) { sound_ = on; }
     /// Music volume, 0..1; stored only.
     float GetMusicVolume() const { return musicVolume_; }
-    void SetMusicVolume(float volume) { musicVolume_ = volume; }
+    void SetMusicVolume(float volume);
     /// Effect volume, 0..1; stored only.
     float GetSoundVolume() const { return soundVolume_; }
-    void SetSoundVolume(float volume) { soundVolume_ = volume; }
+    void SetSoundVolume(float volume);
     bool GetVibration() const { return vibration_; }
     void SetVibration(bool on) { vibration_ = on; }
     /// True while slot `slot` (0 to 3) is locked; false for any other index.

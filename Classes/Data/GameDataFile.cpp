@@ -1,11 +1,8 @@
 #include "Data/GameDataFile.h"
 
-#include <json/reader.h>
 #include <openssl/evp.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "Data/JsonField.h"
@@ -91,32 +88,39 @@ std::string GameDataFile::BuildFileText() {
 }
 
 bool GameDataFile::Save() {
+    if (!readFailure_.empty()) {
+        engine::log("GameDataFile: not saved: %s", readFailure_.c_str());
+        return false;
+    }
     return engine::FileUtils::writeFileAtomically(GetFilePath(), BuildFileText());
 }
 
-// Json::Reader is deprecated in this jsoncpp but is the reader the file was specified against
-// (comments collected); silenced here only.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-
 bool GameDataFile::Load() {
-    std::string path = GetFilePath();
+    const std::string path = GetFilePath();
     // Read directly: the path is a data-directory path, never an asset name.
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;  // no file yet: a first start
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        engine::log("GameDataFile: %s could not be read; the record keeps its values",
-                    path.c_str());
-        return false;
+    std::string file, why;
+    switch (engine::FileUtils::readFile(path, &file, kMaxFileBytes, &why)) {
+        case engine::FileReadStatus::Missing:
+            return false;  // no file yet: a first start
+        case engine::FileReadStatus::NotAFile:
+        case engine::FileReadStatus::Unreadable:
+            // There, but not ours to read: writing over it could destroy the player's record.
+            readFailure_ = path + " " + (why.rfind("is ", 0) == 0 ? why : "cannot be read: " + why);
+            engine::log(
+                "GameDataFile: %s cannot be read (%s); it is left alone, the game starts "
+                "from the defaults and saves nothing this run",
+                path.c_str(), why.c_str());
+            return false;
+        case engine::FileReadStatus::TooLarge:
+            KeepAside(path, why);
+            return false;
+        case engine::FileReadStatus::Ok:
+            break;
     }
-    std::string file = buffer.str();
 
-    Json::Reader reader;
     Json::Value root;
-    if (!reader.parse(file, root, true)) {
-        engine::log("GameDataFile: %s is not JSON; the record keeps its values", path.c_str());
+    if (!JsonSerializer::Parse(file, &root, &why) || !root.isObject()) {
+        KeepAside(path, why.empty() ? "not a JSON object" : "is not JSON: " + why);
         return false;
     }
     std::string storedHash = JsonField::GetString(root, "hash", "");
@@ -143,9 +147,24 @@ bool GameDataFile::Load() {
             data_.Init();
         }
     }
-    // The language becomes part of asset paths: only a plain code is kept.
+    // Only now, with the digest taken over the values as stored: what the game cannot hold is
+    // brought into range, and the language becomes part of asset paths only as a plain code.
+    data_.ClampStoredValues();
     data_.SetLanguage(data_.GetLanguage());
     return true;
 }
 
-#pragma GCC diagnostic pop
+void GameDataFile::KeepAside(const std::string& path, const std::string& why) {
+    std::string failure;
+    const std::string aside = engine::FileUtils::moveAside(path, &failure);
+    if (!aside.empty())
+        engine::log(
+            "GameDataFile: %s is damaged (%s); kept aside as %s, the record keeps its "
+            "values",
+            path.c_str(), why.c_str(), aside.c_str());
+    else
+        engine::log(
+            "GameDataFile: %s is damaged (%s) and could not be kept aside (%s); the "
+            "record keeps its values",
+            path.c_str(), why.c_str(), failure.c_str());
+}

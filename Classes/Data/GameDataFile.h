@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Data/GameData.h"
@@ -22,12 +23,23 @@ public:
     /// text `Save` writes).
     std::string GetHashString();
 
+    /// The largest save file read (bytes); the record takes a few hundred.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
+
     /// Writes the file by atomic replace: a crash at any moment leaves the old or the new file.
-    /// Returns false (logged) when it could not; the old file then stays.
+    /// Returns false (logged) when it could not, or when the file could not be read at start;
+    /// the old file then stays.
     bool Save();
-    /// Reads the file. False when it is missing or does not parse (the record keeps its values);
-    /// true otherwise, with the record reset to its defaults when the digest does not match.
+    /// Reads the file. False when it is missing, when it is there but cannot be read (left alone;
+    /// `GetReadFailure` says why and `Save` refuses) or when it is damaged (not JSON, nested too
+    /// deeply, larger than `kMaxFileBytes`: moved aside as `gameData.dat.corrupt`, or `.corrupt.N`
+    /// beside an earlier one); the record then keeps its values. True otherwise, with the record
+    /// reset to its defaults when the digest does not match, and stored values the game cannot
+    /// hold brought into range (`GameData::ClampStoredValues`).
     bool Load();
+
+    /// Why the file found at start could not be read and is left alone, or "".
+    const std::string& GetReadFailure() const { return readFailure_; }
 
     /// Where the file lives: the host's private data directory followed by the file name.
     std::string GetFilePath() const;
@@ -35,6 +47,9 @@ public:
     std::string BuildFileText();
 
 private:
+    static void KeepAside(const std::string& path, const std::string& why);
+
     std::string fileName_;
+    std::string readFailure_;
     GameData data_;
 };

@@ -1,12 +1,12 @@
 #include "Data/JsonSerializer.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <exception>
 
 #include "Data/IJsonSerializable.h"
 #include "Data/RecordJsonWriter.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 
 bool JsonSerializer::Serialize(IJsonSerializable* object, std::string& out) {
@@ -21,23 +21,18 @@ Json::Value JsonSerializer::ToValue(IJsonSerializable* object) {
     return root;
 }
 
-// Json::Reader is deprecated in this jsoncpp, but it is the reader whose comment handling the
-// stored records were read with. The deprecation warning is silenced here, around its use only.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+bool JsonSerializer::Parse(const std::string& text, Json::Value* root, std::string* error) {
+    // The records were always read with jsoncpp's older reader, comments allowed.
+    engine::JsonTextOptions options;
+    options.olderReader = true;
+    return engine::parseJsonText(text, root, error, options);
+}
 
 bool JsonSerializer::Deserialize(IJsonSerializable* object, const std::string& text) {
     if (object == nullptr) return false;
-    Json::Reader reader;
     Json::Value root;
-    try {
-        // The reader throws, rather than failing, on text nested deeper than its stack limit.
-        if (!reader.parse(text, root, true)) return false;
-    } catch (const std::exception& e) {
-        engine::log("JsonSerializer: text that cannot be read (%s); the record is untouched",
-                    e.what());
-        return false;
-    }
+    std::string error;
+    if (!Parse(text, &root, &error)) return false;
     try {
         object->Deserialize(root);
     } catch (const std::exception& e) {
@@ -48,5 +43,3 @@ bool JsonSerializer::Deserialize(IJsonSerializable* object, const std::string& t
     }
     return true;
 }
-
-#pragma GCC diagnostic pop

@@ -22,10 +22,25 @@ void LevelJsonData::Deserialize(Json::Value& root) {
     // getMemberNames lists the names in ascending byte order: row i is the i-th name.
     int index = 0;
     for (const std::string& name : root.getMemberNames()) {
+        if (index == kMaxLevels) {
+            engine::log("LevelJsonData: the table holds more than %d levels; the rest are left out",
+                        kMaxLevels);
+            break;
+        }
         const Json::Value& row = JsonField::Member(root, name.c_str());
+        // Experience within what the player record holds (its float conversions stay exact
+        // enough and never overflow an int); rewards are coins shown on screen.
+        auto number = [&row, &name](const char* key, int hi) {
+            const int value = JsonField::GetInt(row, key, 0);
+            if (value >= 0 && value <= hi) return value;
+            const int clamped = value < 0 ? 0 : hi;
+            engine::log("LevelJsonData: %s: \"%s\" %d is outside 0..%d; clamped to %d",
+                        name.c_str(), key, value, hi, clamped);
+            return clamped;
+        };
         LevelJsonDataInfo info;
-        info.levelUpMaxExp = JsonField::GetInt(row, "levelUpMaxExp", 0);
-        info.levelUpReward = JsonField::GetInt(row, "levelUpReward", 0);
+        info.levelUpMaxExp = number("levelUpMaxExp", kMaxLevelExp);
+        info.levelUpReward = number("levelUpReward", kMaxLevelExp);
         levels_[index++] = info;
     }
 }
@@ -49,7 +64,7 @@ private:
 void LevelJsonData::ReadData() {
     std::string text;
     TableReader reader(this);
-    if (!engine::FileUtils::getInstance()->getContents(kLevelDataFile, &text) ||
+    if (!engine::FileUtils::getInstance()->getContents(kLevelDataFile, &text, kMaxFileBytes) ||
         !JsonSerializer::Deserialize(&reader, text))
         engine::log("LevelJsonData: %s could not be read; the game has no levels", kLevelDataFile);
 }

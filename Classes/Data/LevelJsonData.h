@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 
 #include "Data/IJsonSerializable.h"
@@ -16,6 +17,12 @@ class LevelJsonData : public IJsonSerializable {
 public:
     /// The shipped table.
     static constexpr const char* kLevelDataFile = "Data/LevelData.json";
+    /// The largest table file read (bytes; the game's is about 2 KB).
+    static constexpr size_t kMaxFileBytes = 1u << 20;
+    /// The most levels a table may have; rows beyond are left out, logged.
+    static constexpr int kMaxLevels = 9999;
+    /// The most experience or reward one row may give (points); larger values are cut, logged.
+    static constexpr int kMaxLevelExp = 999999999;
 
     LevelJsonData();
     ~LevelJsonData() override = default;

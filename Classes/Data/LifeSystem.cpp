@@ -95,7 +95,9 @@ bool LifeSystem::SubLifeCnt() {
 }
 
 void LifeSystem::AddLifeCnt(int n) {
-    lifeCnt_ = std::min(lifeCnt_ + n, kMaxLifeCnt);
+    // Summed wide: a gift's count comes from a server and may be any int.
+    lifeCnt_ = static_cast<int>(
+        std::clamp(static_cast<long long>(lifeCnt_) + n, 0ll, static_cast<long long>(kMaxLifeCnt)));
     if (lifeCnt_ <= kFullLifeCnt - 1)
         lifeAddTime_ -= static_cast<float>(n) * kSecondsPerLife;  // the time waited still counts
     else
@@ -105,7 +107,7 @@ void LifeSystem::AddLifeCnt(int n) {
 }
 
 void LifeSystem::SetLifeCnt(int n) {
-    lifeCnt_ = std::min(n, kMaxLifeCnt);
+    lifeCnt_ = std::clamp(n, 0, kMaxLifeCnt);
     if (lifeCnt_ > kFullLifeCnt - 1) lifeAddTime_ = 0;
     RefreshLifeBar();
     SaveData();

@@ -27,10 +27,22 @@ enum InformationEvent : int {
 };
 
 // "Counting": below its cap a counter grows by `amount`, never past the cap; at the cap it stays.
+// A negative amount counts nothing. No sum is formed that could overflow.
 template <typename Counter>
 void Count(Counter& counter, long long amount, long long cap) {
-    if (counter >= cap) return;
-    counter = static_cast<Counter>(std::min(static_cast<long long>(counter) + amount, cap));
+    if (counter >= cap || amount <= 0) return;
+    const long long room = cap - static_cast<long long>(counter);
+    counter = static_cast<Counter>(amount >= room ? cap : counter + amount);
+}
+
+// A stored statistic within 0..cap, logged under its key when it was not.
+template <typename Counter>
+Counter Stored(Counter value, long long cap, const char* key) {
+    if (value >= 0 && value <= cap) return value;
+    const Counter clamped = value < 0 ? 0 : static_cast<Counter>(cap);
+    engine::log("MyInformation: stored %s %lld is outside 0..%lld; clamped to %lld", key,
+                static_cast<long long>(value), cap, static_cast<long long>(clamped));
+    return clamped;
 }
 
 // The 64-bit members and their keys, in declaration order after the first eight.
@@ -79,26 +91,36 @@ void MyInformation::Serialize(Json::Value& root) {
 }
 
 void MyInformation::Deserialize(Json::Value& root) {
-    // A key the stored record lacks keeps the value the member has (zero at start).
+    // A key the stored record lacks keeps the value the member has (zero at start); a value
+    // beyond what the statistic holds is brought to its cap.
     userId_ = JsonField::GetString(root, "UserId", userId_);
-    bestScore_ = JsonField::GetInt64(root, "BestScore", bestScore_);
-    allPlayTime_ = JsonField::GetInt(root, "AllPlayTime", allPlayTime_);
-    allPlayGame_ = JsonField::GetInt64(root, "AllPlayGame", allPlayGame_);
+    bestScore_ =
+        Stored(JsonField::GetInt64(root, "BestScore", bestScore_), kBestScoreCap, "BestScore");
+    allPlayTime_ = Stored(JsonField::GetInt(root, "AllPlayTime", allPlayTime_), kAllPlayTimeCap,
+                          "AllPlayTime");
+    allPlayGame_ =
+        Stored(JsonField::GetInt64(root, "AllPlayGame", allPlayGame_), kCounterCap, "AllPlayGame");
     allSatisfactionAnimal_ =
-        JsonField::GetInt64(root, "AllSatisfactionAnimal", allSatisfactionAnimal_);
-    bestCombo_ = JsonField::GetInt(root, "BestCombo", bestCombo_);
-    allMatchBlock_ = JsonField::GetInt64(root, "AllMatchBlock", allMatchBlock_);
-    allGainCoin_ = JsonField::GetInt64(root, "AllGainCoin", allGainCoin_);
+        Stored(JsonField::GetInt64(root, "AllSatisfactionAnimal", allSatisfactionAnimal_),
+               kCounterCap, "AllSatisfactionAnimal");
+    bestCombo_ =
+        Stored(JsonField::GetInt(root, "BestCombo", bestCombo_), kBestComboCap, "BestCombo");
+    allMatchBlock_ = Stored(JsonField::GetInt64(root, "AllMatchBlock", allMatchBlock_), kCounterCap,
+                            "AllMatchBlock");
+    allGainCoin_ =
+        Stored(JsonField::GetInt64(root, "AllGainCoin", allGainCoin_), kCounterCap, "AllGainCoin");
+    auto counter = [&root](const char* key, long long current) {
+        return Stored(JsonField::GetInt64(root, key, current), kCounterCap, key);
+    };
     for (int i = 0; i < 4; ++i)
-        upgradeBlockLevel_[i] =
-            JsonField::GetInt64(root, kUpgradeLevelKeys[i], upgradeBlockLevel_[i]);
-    upgradeBlockCupCake_ = JsonField::GetInt64(root, "UpgradeBlockCupCake", upgradeBlockCupCake_);
-    upgradeBlockPhase_1_ = JsonField::GetInt64(root, "UpgradeBlockPhase_1", upgradeBlockPhase_1_);
-    upgradeBlockTime_ = JsonField::GetInt64(root, "UpgradeBlockTime", upgradeBlockTime_);
+        upgradeBlockLevel_[i] = counter(kUpgradeLevelKeys[i], upgradeBlockLevel_[i]);
+    upgradeBlockCupCake_ = counter("UpgradeBlockCupCake", upgradeBlockCupCake_);
+    upgradeBlockPhase_1_ = counter("UpgradeBlockPhase_1", upgradeBlockPhase_1_);
+    upgradeBlockTime_ = counter("UpgradeBlockTime", upgradeBlockTime_);
     for (int i = 0; i < 4; ++i)
-        useBlockLevel_[i] = JsonField::GetInt64(root, kUseLevelKeys[i], useBlockLevel_[i]);
+        useBlockLevel_[i] = counter(kUseLevelKeys[i], useBlockLevel_[i]);
     for (int i = 0; i < 8; ++i)
-        useItem_[i] = JsonField::GetInt64(root, kUseItemKeys[i], useItem_[i]);
+        useItem_[i] = counter(kUseItemKeys[i], useItem_[i]);
 }
 
 void MyInformation::SaveData() {
@@ -160,8 +182,11 @@ void MyInformation::SetInformation(int what, const PlayInformation& play) {
                                  ? kBestScoreCap
                                  : std::clamp(play.gameHighScore, 0ll, kBestScoreCap);
             SetBestScore(best);
+            // The save file's high score only ever rises: the statistics may have been lost
+            // (a damaged settings store starts empty) while the save file kept the record.
             if (RecordHub* hub = RecordHub::Get())
-                hub->GetSaveData()->SetHighScore(best);
+                hub->GetSaveData()->SetHighScore(
+                    std::max(hub->GetSaveData()->GetHighScore(), best));
             else
                 engine::log("MyInformation: no save file is open; its high score stays");
             break;

@@ -16,6 +16,15 @@ constexpr int kPackedBase = 100000000;
 // A level-up refills the lives when this many or fewer are left.
 constexpr int kRefillLivesAtMost = 4;
 
+// A stored value within lo..hi, logged under `what` when it was not.
+int Stored(int value, int lo, int hi, const char* what) {
+    if (value >= lo && value <= hi) return value;
+    const int clamped = value < lo ? lo : hi;
+    engine::log("PlayerData: stored %s %d is outside %d..%d; set to %d", what, value, lo, hi,
+                clamped);
+    return clamped;
+}
+
 double PowerOfTen(int exponent) {
     double value = 1;
     for (int i = 0; i < exponent; ++i)
@@ -47,21 +56,16 @@ void PlayerData::Deserialize(Json::Value& root) {
     int level = JsonField::GetInt(root, "playerLevel", playerLevel_);
     int exp = JsonField::GetInt(root, "playerExp", playerExp_);
     // A level above the table is kept (the table may be missing for now): it only gains no
-    // further level. Below 1 there is no level at all.
-    if (level < 1) {
-        engine::log("PlayerData: stored level %d is below 1; set to 1", level);
-        level = 1;
-    }
-    if (exp < 0) {
-        engine::log("PlayerData: stored experience %d is negative; set to 0", exp);
-        exp = 0;
-    }
-    playerLevel_ = level;
-    playerExp_ = exp;
+    // further level. Below 1 there is no level at all; far above any table it is a damaged
+    // value, which `level + 1` and the level bonus must never overflow on.
+    playerLevel_ = Stored(level, 1, kMaxPlayerLevel, "level");
+    playerExp_ = Stored(exp, 0, kMaxPlayerExp, "experience");
 
     engine::UserDefault* store = engine::UserDefault::getInstance();
     ReadForceUnlocked(store->getIntegerForKey(kForceUnlockedKey, 0));
-    forceUnlockCount_ = std::max(0, store->getIntegerForKey(kForceUnlockCountKey, 0));
+    // At most one force unlock per item can have been bought.
+    forceUnlockCount_ = Stored(store->getIntegerForKey(kForceUnlockCountKey, 0), 0, kItemCount,
+                               "force-unlock count");
 }
 
 void PlayerData::ReadData() {
@@ -96,7 +100,7 @@ void PlayerData::AddPlayerExp(int add) {
 void PlayerData::SetPlayerLevelUp() {
     LifeSystem* lives = LifeSystem::Instance();
     if (lives->GetLifeCnt() <= kRefillLivesAtMost) lives->Init();
-    playerLevel_ += 1;
+    playerLevel_ = std::min(playerLevel_ + 1, kMaxPlayerLevel);
     playerExp_ = 0;  // experience beyond the threshold is dropped
     SaveData();
 }
@@ -125,7 +129,7 @@ int PlayerData::GetForceUnlockItemIndex() const {
 }
 
 void PlayerData::ForceUnlockItem() {
-    forceUnlockCount_ += 1;
+    forceUnlockCount_ = std::min(forceUnlockCount_ + 1, kItemCount);
     int index = GetForceUnlockItemIndex();
     if (index < kItemCount)
         itemForceUnlocked_[index] = true;

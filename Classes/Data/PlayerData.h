@@ -11,6 +11,11 @@ class PlayerData : public LevelJsonData {
 public:
     /// Number of equipment items that can be force-unlocked.
     static constexpr int kItemCount = 8;
+    /// The highest level a stored record may hold: that of the largest table, far below where
+    /// `level + 1` or the level bonus would overflow.
+    static constexpr int kMaxPlayerLevel = kMaxLevels;
+    /// The most experience a stored record may hold (points).
+    static constexpr int kMaxPlayerExp = kMaxLevelExp;
 
     PlayerData();
     ~PlayerData() override = default;

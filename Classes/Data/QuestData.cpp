@@ -38,7 +38,11 @@ QuestData::QuestData() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     int level = store->getIntegerForKey(GetQuestLevelKey(theme), -1);
     if (level > 0) {
-        curLevel_ = level;
+        // One past the last quest level is "every quest done"; beyond any list is damage.
+        curLevel_ = std::min(level, QuestInformation::kMaxQuestLevel + 1);
+        if (curLevel_ != level)
+            engine::log("QuestData: stored quest level %d is beyond any quest list; clamped to %d",
+                        level, curLevel_);
     } else {
         store->setIntegerForKey(GetQuestLevelKey(theme), curLevel_);
         store->flush();
@@ -82,6 +86,14 @@ void QuestData::Deserialize(Json::Value& root) {
         progress.isSuccess = JsonField::GetBool(quest, "isSuccess", false);
         progress.isRewardCompleted = JsonField::GetBool(quest, "isRewardCompleted", false);
         progress.cntCumulative = JsonField::GetInt(quest, "cntCumulative", 0);
+        if (progress.cntCumulative < 0 ||
+            progress.cntCumulative > QuestInformation::kMaxCumulative) {
+            const int clamped =
+                std::clamp(progress.cntCumulative, 0, QuestInformation::kMaxCumulative);
+            engine::log("QuestData: %s: stored cumulative count %d clamped to %d", name.c_str(),
+                        progress.cntCumulative, clamped);
+            progress.cntCumulative = clamped;
+        }
         for (int c = 0; c < list->GetConditionCnt(index); ++c) {
             std::string key = (boost::format("cntQuestComplete%d") % c).str();
             progress.cntQuestComplete.push_back(JsonField::GetInt(quest, key.c_str(), 0));
@@ -94,6 +106,11 @@ void QuestData::SetSuccess(int i, bool success) {
     entry(i).isSuccess = success;
     newQuestNoti_ = true;
     AddNewQuestCount();
+}
+
+void QuestData::SetCumulativeCnt(int i) {
+    int& count = entry(i).cntCumulative;
+    count = std::min(count, QuestInformation::kMaxCumulative - 1) + 1;
 }
 
 void QuestData::AddQuestCompleteCnt(int i, std::vector<int>& values) {

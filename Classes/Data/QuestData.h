@@ -36,7 +36,7 @@ public:
     void SetRewardCompleted(int i, bool completed) { entry(i).isRewardCompleted = completed; }
     int GetCumulativeCnt(int i) { return entry(i).cntCumulative; }
     /// Adds one to quest i's cumulative count.
-    void SetCumulativeCnt(int i) { entry(i).cntCumulative += 1; }
+    void SetCumulativeCnt(int i);
     /// Quest i's counters (owned by the record).
     std::vector<int>& GetQuestCompleteCnt(int i) { return entry(i).cntQuestComplete; }
     /// Adds `values` to quest i's counters, each capped at its target; a missing value adds 0.

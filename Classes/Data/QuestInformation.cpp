@@ -2,6 +2,8 @@
 
 #include <boost/tokenizer.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -9,6 +11,8 @@
 #include "Data/GameData.h"
 #include "Data/JsonField.h"
 #include "Data/JsonSerializer.h"
+#include "Data/LifeSystem.h"
+#include "Data/PlayerData.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 
@@ -16,6 +20,9 @@ namespace {
 
 QuestInformation* gQuestInformation = nullptr;
 const _QuestInfo kNoQuest;
+
+// The most coins or gems one quest pays or costs: the coin limit of a claim.
+constexpr int kMaxCoinAmount = 99999999;
 
 // The build's language; it picks the quest file.
 constexpr const char* kBuildLanguage = GameData::kDefaultLanguage;
@@ -35,7 +42,7 @@ void QuestInformation::ReleaseInstance() {
 QuestInformation::QuestInformation() {
     const char* file = std::strcmp(kBuildLanguage, "kr") == 0 ? kQuestFileKorean : kQuestFile;
     std::string text;
-    if (!engine::FileUtils::getInstance()->getContents(file, &text) ||
+    if (!engine::FileUtils::getInstance()->getContents(file, &text, kMaxFileBytes) ||
         !JsonSerializer::Deserialize(this, text))
         engine::log("QuestInformation: %s could not be read; there are no quests", file);
 }
@@ -50,18 +57,33 @@ void QuestInformation::Deserialize(Json::Value& root) {
     }
     int index = 0;
     for (const std::string& name : root.getMemberNames()) {  // ascending byte order
+        if (index == kMaxQuests) {
+            engine::log(
+                "QuestInformation: the list holds more than %d quests; the rest are left "
+                "out",
+                kMaxQuests);
+            break;
+        }
         const Json::Value& entry = JsonField::Member(root, name.c_str());
+        // Every number within what a claim, a skip or a report can hold.
+        auto number = [&entry, &name](const char* key, int hi) {
+            const int value = JsonField::GetInt(entry, key, 0);
+            if (value >= 0 && value <= hi) return value;
+            const int clamped = value < 0 ? 0 : hi;
+            engine::log("QuestInformation: %s: \"%s\" %d is outside 0..%d; clamped to %d",
+                        name.c_str(), key, value, hi, clamped);
+            return clamped;
+        };
         _QuestInfo info;
         info.isCumulative = JsonField::GetBool(entry, "isCumulative", false);
-        info.coinReward = JsonField::GetInt(entry, "coin_reward", 0);
-        info.expReward = JsonField::GetInt(entry, "exp_reward", 0);
-        info.coinPass = JsonField::GetInt(entry, "coin_pass", 0);
-        info.level = JsonField::GetInt(entry, "level", 0);
-        info.cumulativeMaxCnt = JsonField::GetInt(entry, "cumulativeMaxCnt", 0);
-        info.conditionCnt = JsonField::GetInt(entry, "conditionCnt", 0);
-        info.rewardLifeCnt = JsonField::GetInt(entry, "rewardLifeCnt", 0);
-        info.rewardGroup = JsonField::GetInt(entry, "rewardGroup", 0);
-        if (info.conditionCnt < 0) info.conditionCnt = 0;
+        info.coinReward = number("coin_reward", kMaxCoinAmount);
+        info.expReward = number("exp_reward", PlayerData::kMaxPlayerExp);
+        info.coinPass = number("coin_pass", kMaxCoinAmount);
+        info.level = number("level", kMaxQuestLevel);
+        info.cumulativeMaxCnt = number("cumulativeMaxCnt", kMaxCumulative);
+        info.conditionCnt = number("conditionCnt", kMaxConditions);
+        info.rewardLifeCnt = number("rewardLifeCnt", LifeSystem::kMaxLifeCnt);
+        info.rewardGroup = number("rewardGroup", kMaxCoinAmount);
         std::string targets = JsonField::GetString(entry, "completeCnt", "");
         std::vector<char> buffer(targets.begin(), targets.end());
         buffer.push_back('\0');
@@ -74,12 +96,16 @@ void QuestInformation::Deserialize(Json::Value& root) {
 
 void QuestInformation::setCompleteMaxCnt(int n, char* text, std::vector<int>& out) {
     out.clear();
+    n = std::clamp(n, 0, kMaxConditions);
     std::string source = text ? text : "";
     boost::char_separator<char> slash("/");
     boost::tokenizer<boost::char_separator<char>> tokens(source, slash);
     for (const std::string& token : tokens) {
         if (static_cast<int>(out.size()) >= n) break;
-        out.push_back(std::atoi(token.c_str()));
+        // A target is a count: 0 up to the largest int (strtoll, unlike atoi, is defined for
+        // any text).
+        const long long target = std::strtoll(token.c_str(), nullptr, 10);
+        out.push_back(static_cast<int>(std::clamp<long long>(target, 0, INT_MAX)));
     }
     if (static_cast<int>(out.size()) < n)
         engine::log(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,18 @@ public:
     /// The quest file read when the build's language is "kr", and otherwise.
     static constexpr const char* kQuestFileKorean = "Data/QuestData_kor.json";
     static constexpr const char* kQuestFile = "Data/QuestData_en.json";
+
+    // Bounds of the values a quest file may give; a value beyond them is cut to them, logged.
+    /// Conditions per quest (the game reports at most two values).
+    static constexpr int kMaxConditions = 8;
+    /// Quest levels (the game's list has five).
+    static constexpr int kMaxQuestLevel = 10000;
+    /// Quests in the list (the game's list has 75).
+    static constexpr int kMaxQuests = 10000;
+    /// Times a cumulative quest must be met.
+    static constexpr int kMaxCumulative = 1000000;
+    /// The largest quest file read (bytes; the game's is about 26 KB).
+    static constexpr size_t kMaxFileBytes = 1u << 20;
 
     static QuestInformation* Instance();
     static void ReleaseInstance();

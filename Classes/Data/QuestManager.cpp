@@ -34,6 +34,12 @@ QuestManager::QuestManager() {
     QuestInformation* list = QuestInformation::Instance();
     const int count = list->GetQuestMaxCount();
     lastLevel_ = count > 0 ? list->GetQuestLevel(count - 1) + 1 : 1;
+    // Without a list nothing says where it ends, and the stored level is kept for when it is back.
+    if (count > 0 && GetCurLevel() > lastLevel_) {
+        engine::log("QuestManager: stored quest level %d is past the last one; clamped to %d",
+                    GetCurLevel(), lastLevel_);
+        SetCurLevel(lastLevel_);
+    }
     // A succeeded quest of the current level still waiting for its claim raises the notice.
     const int first = (GetCurLevel() - 1) * kQuestsPerLevel;
     for (int i = first; i < first + kQuestsPerLevel && i < count; ++i) {

@@ -4,7 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "Data/Equip.h"
@@ -13,6 +18,7 @@
 #include "Data/JsonSerializer.h"
 #include "data/RecordFixture.h"
 #include "engine/base/Log.h"
+#include "support/StorageFixtures.h"
 
 namespace records_test {
 namespace {
@@ -80,7 +86,7 @@ void ChangeEverything(GameData* d) {
     d->SetReadLicense(true);
     d->SetLanguage("zh_CN");
     d->SetTopaz(123456789012LL);
-    d->SetCoin(-42);
+    d->SetCoin(42);
     d->SetMusic(false);
     d->SetSound(false);
     d->SetMusicVolume(0.3f);
@@ -203,7 +209,7 @@ TEST_F(GameDataFileTest, SaveThenLoadRestoresEveryMember) {
     EXPECT_TRUE(d->GetReadLicense());
     EXPECT_EQ(d->GetLanguage(), "zh_CN");
     EXPECT_EQ(d->GetTopaz(), 123456789012LL);
-    EXPECT_EQ(d->GetCoin(), -42);
+    EXPECT_EQ(d->GetCoin(), 42);
     EXPECT_FALSE(d->GetMusic());
     EXPECT_FALSE(d->GetSound());
     EXPECT_EQ(d->GetMusicVolume(), 0.3f);
@@ -243,13 +249,13 @@ TEST_F(GameDataFileTest, AReformattedRecordWithTheSameValuesIsAccepted) {
         "\"soundVolume\":0.75,\"sound\":false,\"readLicense\":true,\"musicVolume\":0."
         "30000001192092896,"
         "\"music\":false,\"language\":\"zh_CN\",\"isReviewReward\":false,\"isFirstInstall\":false,"
-        "\"inventoryLock\":[true,false,true,false],\"highScore\":9876543210,\"coin\":-42}";
+        "\"inventoryLock\":[true,false,true,false],\"highScore\":9876543210,\"coin\":42}";
     WriteFile(SavePath(), FileFor(hash, data));
 
     GameDataFile reloaded("gameData.dat");
     ASSERT_TRUE(reloaded.Load());
     EXPECT_EQ(reloaded.GetGameData()->GetTopaz(), 123456789012LL);
-    EXPECT_EQ(reloaded.GetGameData()->GetCoin(), -42);
+    EXPECT_EQ(reloaded.GetGameData()->GetCoin(), 42);
     EXPECT_EQ(reloaded.GetGameData()->GetLanguage(), "zh_CN");
     EXPECT_EQ(reloaded.GetHashString(), hash);
 }
@@ -263,6 +269,116 @@ TEST_F(GameDataFileTest, AFileThatIsNotJsonLeavesTheRecordAndFails) {
     GameDataFile fresh("gameData.dat");
     EXPECT_FALSE(fresh.Load());
     ExpectDefaults(fresh.GetGameData());
+}
+
+TEST_F(GameDataFileTest, HostileFilesAreKeptAsideAndTheRecordKeepsItsDefaults) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not JSON", "this is not { a save file"},
+        {"nested deeper than the JSON reader goes",
+         FileFor("0", std::string(3000, '[') + std::string(3000, ']'))},
+        {"larger than a save file may be",
+         FileFor("0", "{\"language\": \"" + std::string(2u << 20, 'x') + "\"}")},
+    };
+    const char* const aside[] = {"gameData.dat.corrupt", "gameData.dat.corrupt.1",
+                                 "gameData.dat.corrupt.2"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        WriteFile(SavePath(), cases[i].bytes);
+        engine::LogCapture logs;
+        GameDataFile file("gameData.dat");
+        EXPECT_FALSE(file.Load());
+        ExpectDefaults(file.GetGameData());
+        EXPECT_EQ(ReadFile(DataPath(aside[i])), cases[i].bytes);
+        EXPECT_TRUE(logs.contains("kept aside"));
+        for (const std::string& line : logs.lines())
+            EXPECT_LE(line.size(), engine::kMaxLogLineBytes + 64);
+        EXPECT_TRUE(file.Save());  // a fresh file, the damaged one still aside
+        EXPECT_EQ(ReadFile(DataPath(aside[i])), cases[i].bytes);
+    }
+}
+
+TEST_F(GameDataFileTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
+    ChangeEverything(Data());
+    ASSERT_TRUE(File()->Save());
+    const std::string kept = ReadFile(SavePath());
+    struct Case {
+        const char* what;
+        mode_t dirMode;
+        mode_t fileMode;
+    };
+    const Case cases[] = {
+        {"the file is unreadable in a writable folder", 0777, 0000},
+        {"the data directory is unreadable", 0000, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(SavePath().c_str(), c.fileMode);
+        ::chmod(DataPath("").c_str(), c.dirMode);
+        int failures = testing_support::runBoundByFilePermissions([] {
+            engine::LogCapture logs;
+            GameDataFile file("gameData.dat");
+            int failed = 0;
+            if (file.Load()) failed |= 1;
+            if (file.GetReadFailure().empty()) failed |= 2;  // the game tells the player
+            if (file.Save()) failed |= 4;                    // and writes nothing over it
+            if (!logs.contains("cannot be read")) failed |= 8;
+            return failed;
+        });
+        ::chmod(DataPath("").c_str(), 0700);
+        ::chmod(SavePath().c_str(), 0600);
+        EXPECT_EQ(failures, 0);
+        EXPECT_EQ(ReadFile(SavePath()), kept);
+    }
+
+    // A folder where the file belongs is reported as such, and stays.
+    std::filesystem::remove(SavePath());
+    std::filesystem::create_directory(SavePath());
+    engine::LogCapture logs;
+    GameDataFile file("gameData.dat");
+    EXPECT_FALSE(file.Load());
+    EXPECT_NE(file.GetReadFailure().find("is a folder"), std::string::npos)
+        << file.GetReadFailure();
+    EXPECT_FALSE(logs.contains("is not JSON"));
+    EXPECT_FALSE(file.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+}
+
+TEST_F(GameDataFileTest, StoredValuesBeyondTheCapsAreClampedAndBalancesSaturate) {
+    // A file with a good digest over values no game can reach.
+    GameData extreme;
+    Json::Value root;
+    extreme.Serialize(root);
+    root["coin"] = Json::Int64(LLONG_MAX);
+    root["topaz"] = Json::Int64(LLONG_MIN);
+    root["musicVolume"] = 7.0;
+    root["soundVolume"] = -3.0;
+    const std::string text = root.toStyledString();
+    WriteFile(SavePath(), FileFor(Md5Hex(text), text));
+    engine::LogCapture logs;
+    ASSERT_TRUE(File()->Load());
+    EXPECT_EQ(Data()->GetCoin(), GameData::kMaxBalance);
+    EXPECT_EQ(Data()->GetTopaz(), 0);
+    EXPECT_EQ(Data()->GetMusicVolume(), 1.0f);
+    EXPECT_EQ(Data()->GetSoundVolume(), 0.0f);
+    EXPECT_TRUE(logs.contains("clamped"));
+
+    // Balances move within 0..kMaxBalance whatever the amount.
+    Data()->AddCoin(1000);
+    EXPECT_EQ(Data()->GetCoin(), GameData::kMaxBalance);
+    Data()->SubCoin(LLONG_MIN);
+    EXPECT_EQ(Data()->GetCoin(), GameData::kMaxBalance);
+    Data()->SubTopaz(1);
+    EXPECT_EQ(Data()->GetTopaz(), 0);
+    Data()->AddTopaz(LLONG_MAX);
+    EXPECT_EQ(Data()->GetTopaz(), GameData::kMaxBalance);
+    Data()->SubTopaz(LLONG_MAX);
+    EXPECT_EQ(Data()->GetTopaz(), 0);
+    Data()->SetCoin(LLONG_MIN);
+    EXPECT_EQ(Data()->GetCoin(), 0);
 }
 
 TEST_F(GameDataFileTest, SlotLocksReadAtMostFourAndKeepTheRest) {

@@ -123,6 +123,22 @@ TEST_F(MyInformationTest, TheBestScoreFollowsTheGamesHighScoreWithinItsCap) {
     }
 }
 
+TEST_F(MyInformationTest, TheSaveFilesHighScoreNeverGoesDownAtTheEndOfAGame) {
+    // The statistics were lost (a damaged settings store starts empty) while the save file
+    // still holds the player's high score.
+    GameManager::Instance();
+    Data()->SetHighScore(5000);
+    Stats()->SetBestScore(0);
+    PlayInformation play;
+    play.gameHighScore = 100;
+    Event(29, play);
+    EXPECT_EQ(Stats()->GetBestScore(), 100);
+    EXPECT_EQ(Data()->GetHighScore(), 5000);
+    play.gameHighScore = 7000;
+    Event(29, play);
+    EXPECT_EQ(Data()->GetHighScore(), 7000);
+}
+
 TEST_F(MyInformationTest, EquippedItemsCountOncePerGame) {
     Inventory* inventory = GameManager::Instance()->GetItemInventory();
     Item time, shield;
