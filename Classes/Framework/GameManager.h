@@ -43,8 +43,14 @@ public:
 
     ~GameManager() override;
 
-    /// Loads the save file and applies its music and sound switches.
+    /// Loads the save file and applies its music and sound switches. When the save file or the
+    /// settings store is there but cannot be read (left alone and not written this run), it
+    /// tells the player once, with a message box on the running scene's game layer as soon as
+    /// there is one and the shared sheets with the box's pictures are loaded (tag
+    /// `GameLayer::kStorageWarningMsgBoxTag`).
     void Init();
+    /// Why the player's data could not be read at start ("" when it could).
+    const std::string& GetStorageFailure() const { return storageFailure_; }
     /// Loads every shared asset (the loading screen calls it).
     void Load();
     /// Makes `state` current and runs its Init(); nothing when it is already current.
@@ -111,6 +117,11 @@ public:
 
 private:
     GameManager();
+    // Opens the storage warning; false while no scene with a game layer runs.
+    static bool ShowStorageWarning();
+
+    std::string storageFailure_;
+    bool storageWarned_ = false;
 
     GameState* gameState_ = nullptr;
     std::string userPushNotificationId_;

@@ -314,6 +314,7 @@ TEST_F(GameDataFileTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
         {"the file is unreadable in a writable folder", 0777, 0000},
         {"the data directory is unreadable", 0000, 0600},
     };
+    ::chmod(dir_.c_str(), 0711);  // the child reaches the data directory
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ::chmod(SavePath().c_str(), c.fileMode);
@@ -333,6 +334,7 @@ TEST_F(GameDataFileTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
         EXPECT_EQ(failures, 0);
         EXPECT_EQ(ReadFile(SavePath()), kept);
     }
+    ::chmod(dir_.c_str(), 0700);
 
     // A folder where the file belongs is reported as such, and stays.
     std::filesystem::remove(SavePath());

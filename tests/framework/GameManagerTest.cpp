@@ -1,5 +1,7 @@
 #include <json/json.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "Data/GameData.h"
@@ -8,6 +10,8 @@
 #include "Framework/GameManager.h"
 #include "Framework/GameStates.h"
 #include "Framework/MessageTexts.h"
+#include "Framework/UI/GameLayer.h"
+#include "Framework/UI/MsgBox.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "Scenes/ScreenTable.h"
 #include "data/RecordFixture.h"
@@ -18,6 +22,8 @@
 #include "engine/host/NativeHostTable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/MenuItem.h"
 
 namespace records_test {
 namespace {
@@ -72,6 +78,40 @@ TEST_F(GameManagerTest, InitLoadsTheSaveFile) {
     Restart();
     EXPECT_EQ(Manager()->GetGameDataFile()->GetGameData()->GetCoin(), 4321);
     EXPECT_EQ(ReadFile(DataPath("gameData.dat")).substr(0, 10), "{\n\"hash\":\"");
+}
+
+TEST_F(GameManagerTest, SaveDataThatCannotBeReadIsToldToThePlayerOnce) {
+    // A folder where the save file belongs: there, and not readable as a file (an unreadable
+    // file or data directory takes the same way; tests/data and tests/storage show those).
+    ReleaseGame();
+    std::filesystem::create_directories(DataPath("gameData.dat"));
+    // No scene runs yet at the start call, nor are the shared sheets with the box's pictures
+    // loaded: the box waits for both.
+    GameManager* manager = Manager();
+    manager->Init();
+    EXPECT_NE(manager->GetStorageFailure().find("gameData.dat is a folder"), std::string::npos)
+        << manager->GetStorageFailure();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(GameLayer::create());
+    Director()->runWithScene(scene);
+    frames(2);
+    EXPECT_TRUE(MsgBox::GetOpenBoxes().empty());
+    manager->Load();
+    frames(2);
+    manager->Init();  // once per run, however often the start call comes
+    frames(2);
+    const std::vector<MsgBox*>& boxes = MsgBox::GetOpenBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->GetTag(), GameLayer::kStorageWarningMsgBoxTag);
+    EXPECT_NE(boxes[0]->GetText().find("无法读取游戏存档"), std::string::npos);
+    EXPECT_FALSE(manager->GetGameDataFile()->Save());
+    EXPECT_TRUE(std::filesystem::is_directory(DataPath("gameData.dat")));
+
+    // OK closes it, and the game goes on.
+    boxes[0]->GetOkButton()->activate();
+    frames(1);
+    EXPECT_TRUE(MsgBox::GetOpenBoxes().empty());
+    EXPECT_FALSE(Director()->isPaused());
 }
 
 TEST_F(GameManagerTest, ChangeStateToTheCurrentStateDoesNothing) {

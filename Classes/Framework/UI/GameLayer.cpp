@@ -43,6 +43,10 @@ void GameLayer::keyBackClicked() {
 
 void GameLayer::OnMsgBoxCallback(MsgBox* box, int button) {
     if (box == nullptr) return;
+    if (box->GetTag() == kStorageWarningMsgBoxTag) {
+        box->Destroy();  // the player has read it
+        return;
+    }
     if (!IsExitMsgBox(box)) {
         // A screen that opens boxes of its own answers them in its own override.
         engine::log("GameLayer: no answer for message box %d (button %d); it is closed",

@@ -16,6 +16,9 @@ public:
     /// The tag of the exit confirmation box. Screens tag their own boxes with the index of the
     /// message text they show (0 and up), so a negative tag cannot collide with them.
     static constexpr int kExitMsgBoxTag = -17;
+    /// The tag of the box that tells the player their saved data cannot be read (the game
+    /// manager opens it on the running scene's game layer); OK closes it.
+    static constexpr int kStorageWarningMsgBoxTag = -18;
 
     /// A plain game layer (autoreleased): the exit confirmation and nothing else. The first scene
     /// holds one until the logo screen is in the game.

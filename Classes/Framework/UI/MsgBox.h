@@ -63,6 +63,9 @@ public:
     /// The layout file and the name its loader is registered under.
     static constexpr const char* kLayoutFile = "ccb/Scenes/MsgBox.ccbi";
     static constexpr const char* kClassName = "MsgBox";
+    /// The sprite frame of the box's panel, from the shared sheets: until they are loaded a box
+    /// would show its text alone.
+    static constexpr const char* kBackgroundFrame = "msgbox_bg.png";
 
     /// A new box, not yet open (autoreleased); the layer's own create() would make a plain layer.
     using LayoutScreen<MsgBox>::create;
