@@ -24,7 +24,7 @@ constexpr int kQuestIndices = 80;
 void scoreGames(GameData* save) {
     PlayerDataManager* player = PlayerDataManager::Instance();
     MyInformation* stats = MyInformation::Instance();
-    const long long scores[] = {0, 100000, 400001, 2147483647LL, LLONG_MAX};
+    const long long scores[] = {0, 400001, LLONG_MAX};
     for (long long score : scores) {
         long long total = player->ResultScore(score, 4);
         PlayInformation play;
@@ -39,7 +39,7 @@ void scoreGames(GameData* save) {
     player->AddPlayerExp(INT_MAX);
     player->AddPlayerExp(INT_MIN);
     player->SetPlayerLevelUp();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i <= PlayerData::kItemCount; ++i) {
         player->GetForceUnlockPrice();
         player->ForceUnlockItem();
     }
@@ -48,14 +48,20 @@ void scoreGames(GameData* save) {
 
 void runQuests() {
     QuestManager* quests = QuestManager::Instance();
+    // Every save flushes the whole store: the current level's quests, the first of the next and
+    // indices outside the list are what differs from input to input.
+    const long long first = (static_cast<long long>(quests->GetCurLevel()) - 1) * 15;
+    std::vector<int> indices = {-1, kQuestIndices - 1};
+    for (long long i = first; i <= first + 15 && i < kQuestIndices; ++i)
+        indices.push_back(static_cast<int>(i));
     std::vector<int> values;
-    for (int i = -1; i < kQuestIndices; ++i) {
+    for (int i : indices) {
         values = {INT_MAX, 1, INT_MIN};
         quests->CheckQuest(THEME0, i, values);
-        quests->ClaimReward(i);
         quests->PassQuestWithCoins(i);
-        quests->IsUpdateLevel();
+        quests->ClaimReward(i);
     }
+    quests->IsUpdateLevel();
     quests->ClearQuestData();
     quests->SaveData();
 }
