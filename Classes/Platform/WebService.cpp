@@ -1,12 +1,11 @@
 #include "Platform/WebService.h"
 
-#include <json/reader.h>
-
 #include <exception>
 #include <utility>
 #include <vector>
 
 #include "Data/IJsonSerializable.h"
+#include "Data/JsonSerializer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/net/HttpClient.h"
@@ -77,28 +76,21 @@ bool WebService::ReadAnswer(engine::HttpResponse* response, Answer* answer) {
     return true;
 }
 
-// Json::Reader is deprecated in this jsoncpp, but it is the reader (with its comment handling)
-// every record of the game is read with.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-
 bool WebService::ParseJsonObject(const std::string& body, Json::Value* root) {
     if (body.empty() || body.front() != '{' || body.back() != '}') return false;
-    Json::Reader reader;
+    // Read as every record of the game is read (comments allowed); text nested deeper than the
+    // reader goes is an error like any other, never an exception.
     Json::Value parsed;
-    try {
-        // The reader throws, rather than failing, on text nested deeper than its stack limit.
-        if (!reader.parse(body, parsed, true)) return false;
-    } catch (const std::exception& e) {
-        engine::log("WebService: an answer that cannot be read (%s)", e.what());
+    std::string error;
+    if (!JsonSerializer::Parse(body, &parsed, &error)) {
+        if (error.find("nested deeper") != std::string::npos)
+            engine::log("WebService: an answer that cannot be read (%s)", error.c_str());
         return false;
     }
     if (!parsed.isObject()) return false;
     *root = std::move(parsed);
     return true;
 }
-
-#pragma GCC diagnostic pop
 
 bool WebService::LoadJsonObject(const std::string& body, IJsonSerializable* record) {
     Json::Value root;
