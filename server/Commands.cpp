@@ -239,6 +239,8 @@ int Share(const Options& options) {
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args) {
+    // The database holds password hashes and players' devices: its files are the owner's alone.
+    ::umask(077);
     if (args.empty() || args[0] == "--help" || args[0] == "help" || args[0] == "-h") {
         std::fputs(Usage(nullptr).c_str(), args.empty() ? stderr : stdout);
         return args.empty() ? kExitCommandLine : kExitOk;
