@@ -36,9 +36,9 @@ test-sanitize: setup
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # A cross build for ARM64 Linux whose tests run under qemu-user (not in CI: docs/android.md has its
-# time). Left out: the JVM tests (they need an ARM64 JVM); the soak, whose resident-size check
-# would count qemu's growing translation cache; and the killed-flush test, which needs a second
-# flush done within milliseconds, more than an emulated child manages.
+# time); a cross build has no server. Left out: the JVM tests (they need an ARM64 JVM); the soak,
+# whose resident-size check would count qemu's growing translation cache; and the killed-flush
+# test, which needs a second flush done within milliseconds, more than an emulated child manages.
 ARM64_EXCLUDED = ^jvm_|^SoakTest\.|^UserDefaultTest\.AProcessKilledWhileFlushingLeavesAWholeFile$$
 test-arm64:
 	@scripts/setup --arm64
