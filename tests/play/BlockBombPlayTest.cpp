@@ -2,7 +2,6 @@
 // play screen removes it 0.4 s later (feeding the right animal -15), unless a merge took it over.
 #include "Scenes/Play/BombBlock.h"
 #include "engine/base/Clock.h"
-#include "engine/base/RefPtr.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "play/PlayLayerFixture.h"
@@ -12,29 +11,7 @@ namespace {
 
 class BlockBombPlayTest : public PlayTest {
 protected:
-    void TearDown() override {
-        keep_ = nullptr;
-        PlayTest::TearDown();
-    }
     void Seconds(double seconds) { frames(static_cast<int>(seconds * 60 + 0.5)); }
-    /// A bomb in place of the tower's block at `index`, at that block's place.
-    BombBlock* BombAt(size_t index) {
-        Block* old = Tower()[index];
-        engine::Vec2 place = Centre(old);
-        play_->DestroyBlock(old, true);
-        BombBlock* bomb = BombBlock::create();
-        PlayLayer::BlockPlaceInfo placement;
-        placement.block = bomb;
-        placement.towerIndex = static_cast<int>(index);
-        placement.position = place;
-        play_->AddNewBlockAtPosition(nullptr, placement, true);
-        // Alternate colours, so that no merge takes the bomb while the test watches it.
-        for (size_t i = 0; i < Tower().size(); ++i)
-            if (auto* block = dynamic_cast<ColorBlock*>(Tower()[i]))
-                block->SetBlockColor(i % 2 == 0 ? COLOR_RED : COLOR_BLUE);
-        keep_ = bomb;
-        return bomb;
-    }
     /// The fuse's ten seconds pass at once, and its check runs.
     static void BurnFuse(BombBlock* bomb) {
         engine::Clock::advance(10);
@@ -48,8 +25,6 @@ protected:
                engine::SpriteFrameCache::getInstance()->spriteFrameByName(name);
     }
     int IndexOf(const Block* block) { return play_->GetBlockTower()->IndexOf(block); }
-
-    engine::RefPtr<BombBlock> keep_;  // the bomb under test outlives its removal from the screen
 };
 
 TEST_F(BlockBombPlayTest, TheExplosionFlingsTheBombByItsIndexInTheTower) {

@@ -27,16 +27,6 @@ using Access = PlayLayerTestAccess;
 
 class CakeTest : public PlayTest {
 protected:
-    /// A new upgrade block of `level` thrown to the right animal as the play update throws one.
-    void Feed(int level) {
-        Block* block = play_->GetBlockGenerator()->CreateUpgradeBlock(level);
-        PlayLayer::BlockPlaceInfo placement;
-        placement.block = block;
-        placement.position = engine::Vec2(kWidth / 2, kHeight + 100);
-        play_->AddNewBlockAtPosition(nullptr, placement, false);
-        play_->SendBlockToEnemy(block);
-        play_->RemoveCurrentBlock(block);
-    }
     /// Runs frames until the cake event's third phase has begun; the frames it took.
     int RunToPhase(int phase) {
         int n = 0;
@@ -81,7 +71,7 @@ TEST_F(CakeTest, AFedDiamondRunsTheThreePhasesWithoutGameTime) {
     unsigned elapsed = Elapsed();
     Silent()->clearCalls();
 
-    Feed(4);
+    FeedUpgrade(4);
     EXPECT_TRUE(play_->IsCakeRunning());
     EXPECT_FALSE(Access::IsUpdatePlayScheduled(play_));
     EXPECT_FALSE(play_->GetCountDownNumber()->isVisible());
@@ -156,7 +146,7 @@ TEST_F(CakeTest, AFedDiamondRunsTheThreePhasesWithoutGameTime) {
 
 TEST_F(CakeTest, TheCakeBuffEndsAfterSeventeenSecondsWithThePlayMusic) {
     StartPlaying();
-    Feed(4);
+    FeedUpgrade(4);
     RunToPhase(3);
     int n = 0;
     while (play_->GetScoreMultiplier() != 1 && n < 2000) {
@@ -175,7 +165,7 @@ TEST_F(CakeTest, TheCakeBuffEndsAfterSeventeenSecondsWithThePlayMusic) {
     EXPECT_EQ(play_->GetPlayEffects()->GetCakePhase(), 0);
 
     // A diamond with no x32 gauge showing makes the x32 buff again.
-    Feed(4);
+    FeedUpgrade(4);
     RunToPhase(3);
     EXPECT_EQ(play_->GetScoreMultiplier(), 32);
     EXPECT_TRUE(play_->GetBuffGauge(3)->isVisible());
@@ -183,11 +173,11 @@ TEST_F(CakeTest, TheCakeBuffEndsAfterSeventeenSecondsWithThePlayMusic) {
 
 TEST_F(CakeTest, ADiamondFedWhileTheX32GaugeShowsMakesTheNextCakeBuffX64) {
     StartPlaying();
-    Feed(4);
+    FeedUpgrade(4);
     RunToPhase(3);
     frames(60);
     ASSERT_TRUE(play_->GetBuffGauge(3)->isVisible());
-    Feed(4);  // the running cake buff ends and a new event begins
+    FeedUpgrade(4);  // the running cake buff ends and a new event begins
     EXPECT_FALSE(play_->GetPlayEffectsBack()->GetCakeGlow()->isVisible());
     EXPECT_EQ(play_->GetPlayEffects()->GetCakePhase(), 1);
     EXPECT_TRUE(play_->IsCakeRunning());
@@ -199,7 +189,7 @@ TEST_F(CakeTest, ADiamondFedWhileTheX32GaugeShowsMakesTheNextCakeBuffX64) {
     EXPECT_EQ(Dump("play.buffGauge").asInt(), 4);
     EXPECT_EQ(Dump("play.buffLevel").asInt(), 4);
     // Upgrade blocks fed during the cake buff start no buff of their own.
-    Feed(1);
+    FeedUpgrade(1);
     EXPECT_EQ(play_->GetScoreMultiplier(), 64);
     EXPECT_TRUE(play_->GetBuffGauge(4)->isVisible());
 }
@@ -209,7 +199,7 @@ TEST_F(CakeTest, ARunningComboGoesOnAfterTheEvent) {
     Access::ComboCount(play_) = 3;
     Clock().OpenComboWindow(Utility::GetTickCount());
     frames(1);
-    Feed(4);
+    FeedUpgrade(4);
     RunToPhase(3);
     unsigned now = Utility::GetTickCount();
     EXPECT_EQ(play_->GetComboCount(), 3);
@@ -224,7 +214,7 @@ TEST_F(CakeTest, TheLightFadesInAndTheCupcakesSlideIntoTheCorners) {
     StartPlaying();
     PlayEffects* effects = play_->GetPlayEffects();
     engine::Sprite* light = effects->GetCakeSprite("cake_light.png");
-    Feed(4);
+    FeedUpgrade(4);
     int lightShown = 0;
     while (effects->GetCakePhase() == 1) {
         lightShown = std::max<int>(lightShown, light->getOpacity());
@@ -264,7 +254,7 @@ TEST_F(CakeTest, TheLightFadesInAndTheCupcakesSlideIntoTheCorners) {
 TEST_F(CakeTest, ADiamondAtTheWallAsABuffEndsStillRunsTheEventThrough) {
     StartPlaying();
     frames(10);
-    Feed(1);
+    FeedUpgrade(1);
     // The buff runs out on the next frame, and a diamond lies against the right wall, so that
     // the next physics step reports it.
     Clock().OpenBuffWindow(Utility::GetTickCount() - 5000 + 5, 5000);
@@ -289,7 +279,7 @@ TEST_F(CakeTest, ADiamondAtTheWallAsABuffEndsStillRunsTheEventThrough) {
 // result music (the game's end closes the buff twice, after starting that music).
 TEST_F(CakeTest, AGameEndingDuringTheCakeBuffKeepsTheResultMusic) {
     StartPlaying();
-    Feed(4);
+    FeedUpgrade(4);
     RunToPhase(3);
     frames(10);
     GameManager::Instance()->GetGameDataFile()->GetGameData()->SetTopaz(0);
@@ -333,7 +323,7 @@ TEST_F(CakePictureTest, TheBuffAndEachCakePhaseShowOnScreen) {
     engine::Color4B centre = At(352, 528), badgeBefore = At(badge.x, badge.y);
     engine::Color4B bottom = At(352, 20), towerFoot = At(300, 100);
 
-    Feed(1);
+    FeedUpgrade(1);
     frames(90);  // 1.5 s into the x4 buff
     ASSERT_TRUE(gauge->isVisible());
     Draw("buff_x4");
@@ -341,7 +331,7 @@ TEST_F(CakePictureTest, TheBuffAndEachCakePhaseShowOnScreen) {
     EXPECT_GT(Distance(At(352, 20), bottom), 10);                // the game glow
 
     frames(1000);  // the buff is over
-    Feed(4);
+    FeedUpgrade(4);
     frames(84);  // 1.4 s: the bands and the cake have popped in
     ASSERT_EQ(play_->GetPlayEffects()->GetCakePhase(), 1);
     Draw("cake_phase1");

@@ -40,16 +40,6 @@ protected:
             GameManager::Instance()->GetItemInventory()->AddItem(&item);
         }
     }
-    /// A new upgrade block of `level` thrown to the right animal as the play update throws one.
-    void Feed(int level) {
-        Block* block = play_->GetBlockGenerator()->CreateUpgradeBlock(level);
-        PlayLayer::BlockPlaceInfo placement;
-        placement.block = block;
-        placement.position = engine::Vec2(kWidth / 2, kHeight + 100);
-        play_->AddNewBlockAtPosition(nullptr, placement, false);
-        play_->SendBlockToEnemy(block);
-        play_->RemoveCurrentBlock(block);
-    }
     /// Runs play updates until the early protection is over (15 s of play).
     void EndEarlyProtection() {
         SkipPlayTime(15100 - ElapsedNow());
@@ -97,7 +87,7 @@ TEST_F(ItemsTest, AFedUpgradeBlockRunsItsBuffWithGaugeAndGlow) {
         Access::GameScore(play_) = 0;
         int satiety = Enemies()->GetHealthPoint(ENEMY_RIGHT);
 
-        Feed(c.level);
+        FeedUpgrade(c.level);
         EXPECT_EQ(Access::GameScore(play_), c.score);
         EXPECT_EQ(Enemies()->GetHealthPoint(ENEMY_RIGHT), satiety + c.satiety);
         EXPECT_EQ(play_->GetScoreMultiplier(), c.multiplier);
@@ -342,7 +332,7 @@ TEST_F(ItemsTest, TheTimeOutRaisesTheVolcano) {
     EXPECT_EQ(volcano->getZOrder(), 102);
     EXPECT_FLOAT_EQ(volcano->getPositionX(), kWidth / 2);
     EXPECT_FLOAT_EQ(volcano->getPositionY(), kHeight / 2);
-    Feed(1);  // a buff's gauge is showing
+    FeedUpgrade(1);  // a buff's gauge is showing
     Data()->SetTopaz(0);
     LeaveTimeMs(0);
     frames(2);

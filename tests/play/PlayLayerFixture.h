@@ -11,12 +11,15 @@
 #include "Framework/GameManager.h"
 #include "Framework/Utility.h"
 #include "Scenes/Play/Block.h"
+#include "Scenes/Play/BlockGenerator.h"
 #include "Scenes/Play/BlockTower.h"
+#include "Scenes/Play/BombBlock.h"
 #include "Scenes/Play/ColorBlock.h"
 #include "Scenes/Play/EnemyAnimationCache.h"
 #include "Scenes/Play/MergePlanner.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/StateDump.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -60,6 +63,7 @@ protected:
 
     void TearDown() override {
         play_ = nullptr;
+        bomb_ = nullptr;
         FrameworkTest::TearDown();
     }
 
@@ -129,6 +133,36 @@ protected:
         frames(1);
     }
 
+    /// A new upgrade block of `level` thrown to the right animal as the play update throws one.
+    void FeedUpgrade(int level) {
+        Block* block = play_->GetBlockGenerator()->CreateUpgradeBlock(level);
+        PlayLayer::BlockPlaceInfo placement;
+        placement.block = block;
+        placement.position = engine::Vec2(kWidth / 2, kHeight + 100);
+        play_->AddNewBlockAtPosition(nullptr, placement, false);
+        play_->SendBlockToEnemy(block);
+        play_->RemoveCurrentBlock(block);
+    }
+
+    /// A bomb in place of the tower's block at `index`, at that block's place. The tower's colours
+    /// alternate, so that no merge takes the bomb while the test watches it; the bomb outlives its
+    /// removal from the screen until the test ends.
+    BombBlock* BombAt(size_t index) {
+        Block* old = Tower()[index];
+        engine::Vec2 place = Centre(old);
+        play_->DestroyBlock(old, true);
+        bomb_ = BombBlock::create();
+        PlayLayer::BlockPlaceInfo placement;
+        placement.block = bomb_.get();
+        placement.towerIndex = static_cast<int>(index);
+        placement.position = place;
+        play_->AddNewBlockAtPosition(nullptr, placement, true);
+        for (size_t i = 0; i < Tower().size(); ++i)
+            if (auto* block = dynamic_cast<ColorBlock*>(Tower()[i]))
+                block->SetBlockColor(i % 2 == 0 ? COLOR_RED : COLOR_BLUE);
+        return bomb_.get();
+    }
+
     /// The screen position of a tower block (design points).
     static engine::Vec2 Centre(const Block* block) {
         b2Vec2 p = block->GetBody()->GetPosition();
@@ -136,6 +170,7 @@ protected:
     }
 
     PlayLayer* play_ = nullptr;
+    engine::RefPtr<BombBlock> bomb_;  // the last bomb BombAt made
 };
 
 }  // namespace play_test

@@ -6,11 +6,9 @@
 #include "Framework/UI/Gauge.h"
 #include "Framework/UI/MsgBox.h"
 #include "Framework/Utility.h"
-#include "Scenes/Play/BlockGenerator.h"
 #include "Scenes/Play/BombBlock.h"
 #include "Scenes/Play/PlayEffects.h"
 #include "engine/base/Clock.h"
-#include "engine/base/RefPtr.h"
 #include "play/PlayLayerFixture.h"
 
 namespace play_test {
@@ -20,11 +18,6 @@ using Access = PlayLayerTestAccess;
 
 class TimeAwayTest : public PlayTest {
 protected:
-    void TearDown() override {
-        bomb_ = nullptr;
-        PlayTest::TearDown();
-    }
-
     /// The application goes to the background for `seconds` and comes back, as the application
     /// delegate handles it (a box still open keeps the director paused).
     void Away(double seconds) {
@@ -35,43 +28,11 @@ protected:
         play_->ComeToForeground();
     }
 
-    /// A bomb in place of the tower's block at `index`; colours alternate so that no merge takes
-    /// it, and no push topples the tower meanwhile.
-    BombBlock* BombAt(size_t index) {
-        Block* old = Tower()[index];
-        engine::Vec2 place = Centre(old);
-        play_->DestroyBlock(old, true);
-        bomb_ = BombBlock::create();
-        PlayLayer::BlockPlaceInfo placement;
-        placement.block = bomb_.get();
-        placement.towerIndex = static_cast<int>(index);
-        placement.position = place;
-        play_->AddNewBlockAtPosition(nullptr, placement, true);
-        for (size_t i = 0; i < Tower().size(); ++i)
-            if (auto* block = dynamic_cast<ColorBlock*>(Tower()[i]))
-                block->SetBlockColor(i % 2 == 0 ? COLOR_RED : COLOR_BLUE);
-        Flags().attackShield = true;
-        return bomb_.get();
-    }
-
-    /// A new upgrade block of `level` thrown to the right animal.
-    void Feed(int level) {
-        Block* block = play_->GetBlockGenerator()->CreateUpgradeBlock(level);
-        PlayLayer::BlockPlaceInfo placement;
-        placement.block = block;
-        placement.position = engine::Vec2(kWidth / 2, kHeight + 100);
-        play_->AddNewBlockAtPosition(nullptr, placement, false);
-        play_->SendBlockToEnemy(block);
-        play_->RemoveCurrentBlock(block);
-    }
-
     GameData* Data() { return GameManager::Instance()->GetGameDataFile()->GetGameData(); }
     MsgBox* OpenBox() {
         const std::vector<MsgBox*>& boxes = MsgBox::GetOpenBoxes();
         return boxes.empty() ? nullptr : boxes.back();
     }
-
-    engine::RefPtr<BombBlock> bomb_;
 };
 
 // One frame of the timer (ms).
@@ -80,7 +41,7 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 TEST_F(TimeAwayTest, ARunningBuffAndComboKeepTheirTimeOverATripAway) {
     StartPlaying();
     frames(10);
-    Feed(1);  // a x4 buff of 5 s
+    FeedUpgrade(1);  // a x4 buff of 5 s
     Access::ComboCount(play_) = 2;
     Clock().OpenComboWindow(Utility::GetTickCount());
     frames(60);  // 1 s of both
@@ -103,6 +64,7 @@ TEST_F(TimeAwayTest, ABombsFuseDoesNotBurnAway) {
     StartPlaying();
     frames(30);
     BombBlock* bomb = BombAt(3);
+    Flags().attackShield = true;  // no push topples the tower meanwhile
     frames(6 * 60);
     Away(30);
     frames(60);  // 7 s of fuse: the bomb goes off after 9 s
@@ -126,7 +88,7 @@ TEST_F(TimeAwayTest, TheCakeEventAndTheGemOfferKeepTheTimeAwayOutOnce) {
             LeaveTimeMs(60000);
             frames(1);
             before = Clock().GetMsLeft();
-            Feed(4);
+            FeedUpgrade(4);
             frames(30);  // the event's first phase
             Away(30);
             ASSERT_TRUE(RunUntil([&] { return Access::IsUpdatePlayScheduled(play_); }, 600));
@@ -156,6 +118,7 @@ TEST_F(TimeAwayTest, TheExitBoxTakesNoGameTimeAndNoFuse) {
     StartPlaying();
     frames(30);
     BombBlock* bomb = BombAt(3);
+    Flags().attackShield = true;  // no push topples the tower meanwhile
     frames(60);
     const long long timeLeft = Clock().GetMsLeft();
     Back();  // the exit box
