@@ -2,6 +2,8 @@
 
 #include "Framework/GameManager.h"
 #include "Framework/GameStates.h"
+#include "Scenes/LifeSystem/LifeSystemLayer.h"
+#include "Scenes/MainMenu/MainMenuLayer.h"
 #include "Scenes/Play/Enemy.h"
 #include "Scenes/Play/EnemyStates.h"
 #include "Scenes/Play/PlayLayer.h"
@@ -46,7 +48,7 @@ const ScreenRow kRows[] = {
     Screen<LoadingState>("LoadingLayer", nullptr),
     Screen<IntroState>("IntroLayer", nullptr),
     Screen<TitleState>("TitleLayer", nullptr),
-    Screen<MainMenuState>("MainMenuLayer", nullptr),
+    Screen<MainMenuState>("MainMenuLayer", &MainMenuLayer::scene),
     Screen<PlayState>("PlayLayer", &PlayLayer::scene),
     OnPlay<PauseState>([](PlayLayer* play, GameState*) { play->PushPause(); }),
     // The state itself is the token PopPause acts on (resume).
@@ -100,13 +102,37 @@ void ScreenTable::EnterState(GameState* state) {
     GameStates::FadeToScene(row->scene());
 }
 
-// The main menu and the life bar arrive with the menus: each of these calls its screen's
-// operation on the live screen (MainMenuLayer::UpdateTopaz, LifeSystemLayer::RunTimer, ...).
-void ScreenTable::UpdateMainMenuTopaz() {}
-void ScreenTable::UpdateMainMenuCoin() {}
-void ScreenTable::UpdateMainMenuLevelGauge() {}
-void ScreenTable::RunLifeBarTimer() {}
-void ScreenTable::StopLifeBarTime() {}
+namespace {
+
+MainMenuLayer* LiveMainMenu() {
+    return GameManager::HasInstance() ? GameManager::Instance()->GetMainMenuLayer() : nullptr;
+}
+
+LifeSystemLayer* LiveLifeBar() {
+    return GameManager::HasInstance() ? GameManager::Instance()->GetLifeSystemLayer() : nullptr;
+}
+
+}  // namespace
+
+void ScreenTable::UpdateMainMenuTopaz() {
+    if (MainMenuLayer* menu = LiveMainMenu()) menu->UpdateTopaz();
+}
+
+void ScreenTable::UpdateMainMenuCoin() {
+    if (MainMenuLayer* menu = LiveMainMenu()) menu->UpdateCoin();
+}
+
+void ScreenTable::UpdateMainMenuLevelGauge() {
+    if (MainMenuLayer* menu = LiveMainMenu()) menu->UpdateLevelGauge();
+}
+
+void ScreenTable::RunLifeBarTimer() {
+    if (LifeSystemLayer* bar = LiveLifeBar()) bar->RunTimer();
+}
+
+void ScreenTable::StopLifeBarTime() {
+    if (LifeSystemLayer* bar = LiveLifeBar()) bar->StopLifeTime();
+}
 
 void ScreenTable::ShowPlayQuestNoti(const std::string& title) {
     if (PlayLayer* play = LivePlayLayer()) play->ShowQuestNoti(title);

@@ -95,6 +95,8 @@ PLAY += [
     F("shop_icon_berryx.png", "shop_icon", art_menus.shop_icon, "berry"),
 ]
 PLAY += B("btn_buy", "购买", "orange", "ns", "btn_buy", names={"n": "btn_buy_01.png", "s": "btn_buy_02.png"})
+# the dark plate under a shop row's amount, whose text is yellow
+PLAY += [F("shop_amount_bg.png", "shop_amount_bg", ui.badge_text, "", (90, 50, 25))]
 PLAY += [F("txt_bonus_%d.png" % p, "txt_bonus", ui.badge_text, "+%d%%" % p, (240, 60, 90)) for p in (10, 20, 33, 50)]
 # layout kit of the play screen and its pop-ups
 PLAY += [
@@ -244,6 +246,10 @@ EQUIP += B("btn_gift", "礼物", "pink", "ns", "button_small", ui.icon_gift)
 EQUIP += B("btn_tutorial", "教程", "orange", "ns", "button_small", ui.icon_book)
 EQUIP += B("btn_kakao", "分享", "yellow", "ns", "button_small", ui.icon_share)
 EQUIP += B("btn_life_shop", "+", "pink", "ns", "button_tiny")
+# the equip screen's quest and gift buttons: round, so that their new-notice badges sit on their
+# top-right edge at (650, 950) and (550, 950)
+EQUIP += R("btn_equip_quest", "任务", "blue", ui.icon_scroll, "ns")
+EQUIP += R("btn_equip_gift", "礼物", "pink", ui.icon_gift, "ns")
 EQUIP += B("btn_ok", "确定", "green") + B("btn_yes", "是", "green") + B("btn_no", "否", "red")
 EQUIP += B("btn_prev", "上一页", "blue", "nsd", "button_small", ui.icon_arrow("left"))
 EQUIP += B("btn_next", "下一页", "blue", "nsd", "button_small", ui.icon_arrow("right"))

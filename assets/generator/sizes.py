@@ -69,6 +69,7 @@ SIZES = {
     "shop_topaz": (40, 40),
     "txt_bonus": (104, 42),
     "btn_buy": (112, 52),
+    "shop_amount_bg": (110, 38),  # plate under a shop row's amount
     "item_icon": (96, 96),        # equip slots and item buttons
     "item_title": (420, 56),
     "gallery_layer_bg": (486, 243),

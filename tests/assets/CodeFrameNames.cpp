@@ -193,6 +193,8 @@ std::vector<FrameFormat> FrameFormats() {
         animals,
         titles,
         icons,
+        // EquipLayer's new-notice badges: kBadgeFrames frames.
+        {"push_new%d.png", Expand("push_new%d.png", {Numbers(1, 2)})},
         // BombBlock's fuse: kFireFrameCount frames.
         {"bomb_fire%02d.png", Expand("bomb_fire%02d.png", {Numbers(1, 2)})},
         // PlayLayer's buff notices, two pictures for each multiplier.

@@ -16,6 +16,7 @@
 #include "Framework/UI/GameObjectFactory.h"
 #include "Framework/UI/Gauge.h"
 #include "Framework/Utility.h"
+#include "Scenes/MainMenu/MainMenuLayer.h"
 #include "Scenes/Play/Block.h"
 #include "Scenes/Play/BlockContactListener.h"
 #include "Scenes/Play/BlockGenerator.h"
@@ -167,11 +168,6 @@ void PlayLayer::ResumeGame(const std::string& choice) {
     } else if (choice == kResultMainMenu) {
         EmptyEquippedSlots();
         RemoveResultPopup();
-        if (openLeaderboard_) {
-            // MainMenuLayer::goRanking() opens it once the main menu exists; the leaderboard screen
-            // and its online client come with the menus and the online layer.
-            engine::log("PlayLayer: the leaderboard is asked for; the main menu is not built yet");
-        }
         TearDownWithoutMainMenu();
     } else if (choice == kResultRestart) {
         RemoveResultPopup();
@@ -260,6 +256,9 @@ void PlayLayer::PopResult(GameState* state, bool openLeaderboard) {
     director->getActionManager()->resumeTargets(resultPausedTargets_);
     resultPausedTargets_.clear();
 
+    // The main menu that this choice fades to opens the leaderboard a second after it arrives
+    // (MainMenuLayer::goRanking); the play screen is gone by then.
+    if (openLeaderboard && state == MainMenuState::Instance()) MainMenuLayer::GoRankingOnArrival();
     manager->ChangeState(state);
     if (resultLayer_ == nullptr) return;
     const std::string choice = state == RestartState::Instance() ? kResultRestart : kResultMainMenu;
