@@ -16,6 +16,11 @@ LifeSystem* gLifeSystem = nullptr;
 // measure from T - (kFullLifeCnt - 1) * kSecondsPerLife.
 constexpr double kReferenceOffset = (LifeSystem::kFullLifeCnt - 1) * LifeSystem::kSecondsPerLife;
 
+// The reference is a single-precision float of seconds on the 32-bit tick: it is rounded to a
+// quarter or half of a second, and may lie a little after the moment it stands for. A wait that
+// comes out at most this far below zero is that rounding, not a clock that went back (s).
+constexpr float kReferenceRounding = 1.0f;
+
 }  // namespace
 
 LifeSystem* LifeSystem::Instance() {
@@ -131,14 +136,14 @@ float LifeSystem::GetLifeTime() {
     }
     if (gained > 0) SaveData();
     float remaining = static_cast<float>(kSecondsPerLife - Waited(Now()));
-    if (remaining > kSecondsPerLife) {
+    if (remaining > kSecondsPerLife + kReferenceRounding) {
         // The clock went backwards (a 32-bit tick wrap or a changed device clock). With five
         // lives no life is pending, so no wait is reported either.
         engine::log("LifeSystem: the clock went back; five lives");
         Init();
         return 0;
     }
-    return std::max(remaining, 0.0f);
+    return std::clamp(remaining, 0.0f, static_cast<float>(kSecondsPerLife));
 }
 
 float LifeSystem::PeekSecondsToNextLife() const {

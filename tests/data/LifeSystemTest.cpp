@@ -124,6 +124,19 @@ TEST_F(LifeSystemTest, AClockSetBackGivesFiveLives) {
     EXPECT_EQ(Lives()->GetLifeCnt(), 5);
 }
 
+// The reference is a float of seconds: taken at a moment that is no whole quarter of a second it
+// rounds, up to an eighth of a second after the moment itself. That is no clock going back.
+TEST_F(LifeSystemTest, TheReferencesRoundingIsNoClockGoingBack) {
+    for (int frame = 1; frame <= 8; ++frame) {
+        SCOPED_TRACE(frame);
+        Lives()->Init();
+        engine::Clock::advance(1.0 / 60);  // a frame later: the tick is no longer on a quarter
+        ASSERT_TRUE(Lives()->SubLifeCnt());
+        EXPECT_LE(Lives()->GetLifeTime(), 300);
+        EXPECT_EQ(Lives()->GetLifeCnt(), 4);
+    }
+}
+
 TEST_F(LifeSystemTest, TheTickWrapGivesFiveLives) {
     Lives()->SubLifeCnt();
     // Move to just before the 32-bit millisecond wrap, then across it.

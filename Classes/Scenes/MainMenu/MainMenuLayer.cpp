@@ -19,9 +19,13 @@
 #include "Platform/ServerBaseUrl.h"
 #include "Platform/User.h"
 #include "Scenes/Equip/EquipLayer.h"
+#include "Scenes/LifeSystem/LifeSystemLayer.h"
 #include "Scenes/MainMenu/SubScreens.h"
 #include "Scenes/Shop/ShopLayer.h"
+#include "Scenes/Shop/ShopListLayer.h"
 #include "engine/base/Log.h"
+#include "engine/base/StateDump.h"
+#include "engine/base/TypeName.h"
 #include "engine/layout/LayoutMemberBinding.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Layer.h"
@@ -37,6 +41,7 @@ constexpr const char* kBottomNames[MainMenuLayer::kBottomButtonCount] = {
     "menuItemHelp"};
 
 constexpr const char* kRankingKey = "goRanking";
+constexpr const char* kDumpKey = "hub";
 constexpr const char* kNicknameTag = "getGamePlatformNicknameWithUuid";
 
 // Set by the result screen's leaderboard button while no main menu is live (the play screen is
@@ -56,8 +61,10 @@ GamePlatforms::User* PlatformUser() {
 MainMenuLayer::MainMenuLayer() = default;
 
 MainMenuLayer::~MainMenuLayer() {
-    if (GameManager::HasInstance() && GameManager::Instance()->GetMainMenuLayer() == this)
+    if (GameManager::HasInstance() && GameManager::Instance()->GetMainMenuLayer() == this) {
         GameManager::Instance()->SetMainMenuLayer(nullptr);
+        engine::StateDump::removeSection(kDumpKey);
+    }
 }
 
 engine::MenuItem* MainMenuLayer::GetBottomButton(int index) const {
@@ -71,6 +78,7 @@ void MainMenuLayer::onEnter() {
     GameManager* manager = GameManager::Instance();
     if (!LoadLayout(this)) {
         manager->SetMainMenuLayer(this);
+        engine::StateDump::setSection(kDumpKey, &MainMenuLayer::DumpSection);
         return;
     }
     AddLayout(this, kMenuLayoutFile);
@@ -88,6 +96,7 @@ void MainMenuLayer::onEnter() {
     manager->SetCurrentBGM(kMusic);
     SoundManager::Instance()->PlayBackgroundMusic(kMusic, true);
     manager->SetMainMenuLayer(this);
+    engine::StateDump::setSection(kDumpKey, &MainMenuLayer::DumpSection);
     PushEquip();
     if (gRankingOnArrival) {
         gRankingOnArrival = false;
@@ -97,8 +106,10 @@ void MainMenuLayer::onEnter() {
 
 void MainMenuLayer::onExit() {
     GameLayer::onExit();
-    if (GameManager::HasInstance() && GameManager::Instance()->GetMainMenuLayer() == this)
+    if (GameManager::HasInstance() && GameManager::Instance()->GetMainMenuLayer() == this) {
         GameManager::Instance()->SetMainMenuLayer(nullptr);
+        engine::StateDump::removeSection(kDumpKey);
+    }
 }
 
 // ---- sub-screens -------------------------------------------------------------------------------
@@ -283,6 +294,46 @@ void MainMenuLayer::GoRankingOnArrival() {
         }
     }
     gRankingOnArrival = true;
+}
+
+// ---- the state dump ------------------------------------------------------------------------------
+
+Json::Value MainMenuLayer::DumpSection() {
+    GameManager* manager = GameManager::Instance();
+    Json::Value section(Json::objectValue);
+    Json::Value& menu = section["mainMenu"] = Json::Value();
+    if (MainMenuLayer* live = manager->GetMainMenuLayer()) {
+        menu = Json::Value(Json::objectValue);
+        menu["currentMenu"] = live->currentMenu_ != nullptr
+                                  ? Json::Value(engine::typeNameOf(*live->currentMenu_))
+                                  : Json::Value();
+        menu["menuEnabled"] = live->menuEnabled_;
+        menu["bottomMenuEnabled"] = live->bottomMenuEnabled_;
+        menu["gauge"] = live->levelGauge_ != nullptr ? live->levelGauge_->GetPercentage() : 0.0f;
+        menu["rankingScheduled"] = live->isScheduled(kRankingKey);
+    }
+    Json::Value& equip = section["equip"] = Json::Value();
+    if (EquipLayer* live = manager->GetEquipLayer()) {
+        equip = Json::Value(Json::objectValue);
+        equip["usableSlots"] = live->GetUsableSlots();
+        equip["gameStarted"] = live->IsGameStarted();
+        equip["questBadge"] = live->IsNewNotiShown(EquipLayer::kQuestBadge);
+        equip["giftBadge"] = live->IsNewNotiShown(EquipLayer::kGiftBadge);
+        equip["refundable"] = static_cast<Json::Int64>(live->GetRefundableCoins());
+    }
+    Json::Value& bar = section["lifeBar"] = Json::Value();
+    if (LifeSystemLayer* live = manager->GetLifeSystemLayer()) {
+        bar = Json::Value(Json::objectValue);
+        bar["ticking"] = live->IsTicking();
+    }
+    Json::Value& shop = section["shop"] = Json::Value();
+    if (ShopLayer* live = manager->GetShopLayer()) {
+        shop = Json::Value(Json::objectValue);
+        shop["tab"] = live->GetTab();
+        ShopListLayer* list = manager->GetShopListLayer();
+        shop["selectedRow"] = list != nullptr ? list->GetSelectedRow() : -1;
+    }
+    return section;
 }
 
 // ---- layout binding ----------------------------------------------------------------------------

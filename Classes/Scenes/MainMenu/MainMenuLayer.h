@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <memory>
 
 #include "Framework/LayoutScreen.h"
@@ -109,6 +111,10 @@ public:
     /// (this one at once when one is live).
     static void GoRankingOnArrival();
     void WebServiceCallback(engine::HttpClient* client, engine::HttpResponse* response);
+
+    /// The state dump's `hub` section while the main menu is on stage: its flags, its open
+    /// sub-screen and gauge, and the equip screen, life bar and shop on it (docs/scenarios.md).
+    static Json::Value DumpSection();
 
     engine::MenuItem* GetBottomButton(int index) const;
     engine::MenuItem* GetCoinButton() const { return menuCoin_.get(); }

@@ -20,9 +20,9 @@ class ShopListLayer;
 /// menu again and removes it.
 ///
 /// Layout "ccb/Scenes/Shop.ccbi" (loader "ShopLayer") with the node "layerShopPanel" and the tab
-/// buttons "menu_coin" (tag 1) and "menu_life" (tag 2); their selector "onMenuItemClicked" also
-/// serves the close button "shopClose" (tag 100). It is the shop registered with the game manager
-/// (`SetShopLayer`) from construction until it leaves the stage.
+/// buttons "menu_coin" (tag 1, node name "tabCoin") and "menu_life" (tag 2, "tabLife"); their
+/// selector "onMenuItemClicked" also serves the close button "shopClose" (tag 100). It is the shop
+/// registered with the game manager (`SetShopLayer`) from construction until it leaves the stage.
 class ShopLayer : public PopUp<>,
                   public LayoutScreen<ShopLayer>,
                   public engine::LayoutSelectorResolver,
