@@ -12,6 +12,7 @@
 #include "Framework/MessageTexts.h"
 #include "Framework/UI/GameLayer.h"
 #include "Framework/UI/MsgBox.h"
+#include "Scenes/MainMenu/MainMenuLayer.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "Scenes/ScreenTable.h"
 #include "data/RecordFixture.h"
@@ -115,11 +116,13 @@ TEST_F(GameManagerTest, SaveDataThatCannotBeReadIsToldToThePlayerOnce) {
 }
 
 TEST_F(GameManagerTest, ChangeStateToTheCurrentStateDoesNothing) {
-    engine::LogCapture log;
+    Director()->runWithScene(engine::Scene::create());  // a scene to fade from
     Manager()->ChangeState(MainMenuState::Instance());
     EXPECT_EQ(Manager()->GetGameState(), MainMenuState::Instance());
-    EXPECT_TRUE(log.contains("MainMenuLayer is not built yet"));
-    log.clear();
+    EXPECT_TRUE(Director()->hasPendingScene());  // the fade to the main menu
+    frames(1);
+    ASSERT_FALSE(Director()->hasPendingScene());
+    engine::LogCapture log;
     Manager()->ChangeState(MainMenuState::Instance());
     EXPECT_TRUE(log.lines().empty());
     EXPECT_FALSE(Director()->hasPendingScene());
@@ -170,11 +173,13 @@ TEST_F(GameManagerTest, EveryStateHasItsRowInTheScreenTable) {
     }
     EXPECT_FALSE(log.contains("no screen answers it"));
     EXPECT_TRUE(log.contains("TitleLayer is not built yet"));
-    // PlayState has its screen: the play screen's scene runs (the first scene needs no fade).
+    // MainMenuState and PlayState have their screens: the main menu's scene runs at once (the
+    // first scene needs no fade), and the play screen's fades in after it.
     engine::Scene* shown = Director()->getRunningScene();
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<PlayLayer*>(shown->getChildren().front()), nullptr);
+    EXPECT_NE(dynamic_cast<MainMenuLayer*>(shown->getChildren().front()), nullptr);
+    EXPECT_TRUE(Director()->hasPendingScene());
 }
 
 TEST_F(GameManagerTest, EnteringAStateAsksTheRegisteredScreens) {

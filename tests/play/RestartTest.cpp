@@ -184,8 +184,15 @@ TEST_F(RestartTest, LeavingForTheMainMenuUsesTheItemsUpAndRestartKeepsThem) {
         EXPECT_EQ(Slots(), c.itemsKept ? kept : none);
         EXPECT_EQ(State(), c.itemsKept ? static_cast<GameState*>(PlayState::Instance())
                                        : static_cast<GameState*>(MainMenuState::Instance()));
-        EXPECT_EQ(play_->GetPauseLayer(), nullptr);
-        EXPECT_EQ(play_->GetResultLayer(), nullptr);
+        if (c.itemsKept) {
+            EXPECT_EQ(play_->GetPauseLayer(), nullptr);
+            EXPECT_EQ(play_->GetResultLayer(), nullptr);
+        } else {
+            // The main menu has replaced the play screen, which went with its game.
+            EXPECT_EQ(GameManager::Instance()->GetPlayLayer(), nullptr);
+            EXPECT_NE(GameManager::Instance()->GetMainMenuLayer(), nullptr);
+            play_ = nullptr;
+        }
         Director()->replaceScene(engine::Scene::create());
         frames(2);
         for (int i = 0; i < Inventory::kSlotCount; ++i)

@@ -170,19 +170,17 @@ TEST_F(ResultTest, ALevelUpAndARecordShowLevelUpThenNewRecordThenTheMainMenu) {
     EXPECT_EQ(Calls("playEffect").back(), "Audio/SFX/Play_newrecord.mp3");
     EXPECT_EQ(State(), GameOverState::Instance());
 
-    engine::LogCapture log;
-    Press("newRecordConfirm", 30);
+    Press("newRecordConfirm");
     EXPECT_EQ(State(), MainMenuState::Instance());
-    EXPECT_TRUE(log.contains("MainMenuLayer is not built yet"));
-    EXPECT_EQ(play_->GetResultLayer(), nullptr);
     EXPECT_FALSE(play_->IsOpenLeaderboard());
+    // The main menu fades in over the play screen, which goes with its game.
+    play_ = nullptr;
+    frames(40);
+    EXPECT_EQ(GameManager::Instance()->GetPlayLayer(), nullptr);
+    EXPECT_NE(GameManager::Instance()->GetMainMenuLayer(), nullptr);
+    EXPECT_EQ(Dump("play"), Json::Value());
     EXPECT_EQ(Items()->GetItem(0)->GetCode(), ITEM_NONE);  // used up
-    // Nothing replaces the play screen yet, so the game is torn down where it stands.
-    EXPECT_EQ(play_->GetPlayState(), PlayLayer::PLAY_STATE_REMOVED);
-    EXPECT_EQ(Dump("play.bodies").asInt(), 3);
-    EXPECT_EQ(Dump("play.blockNodes").asInt(), 0);
-    // With no game left, the pause button is off.
-    EXPECT_FALSE(static_cast<engine::MenuItem*>(Named("pauseButton"))->isEnabled());
+    EXPECT_FALSE(Dump("hub.mainMenu.rankingScheduled").asBool());
 }
 
 TEST_F(ResultTest, TheNewRecordsSecondButtonLeavesForTheLeaderboard) {
@@ -193,12 +191,15 @@ TEST_F(ResultTest, TheNewRecordsSecondButtonLeavesForTheLeaderboard) {
     ASSERT_NE(ChildOf<NewRecordLayer>(result), nullptr);
     EXPECT_EQ(static_cast<engine::MenuItem*>(Named("newRecordConfirm"))->getTag(), 0);
     EXPECT_EQ(static_cast<engine::MenuItem*>(Named("newRecordRanking"))->getTag(), 1);
-    engine::LogCapture log;
-    Press("newRecordRanking", 30);
+    Press("newRecordRanking");
     EXPECT_EQ(State(), MainMenuState::Instance());
     EXPECT_TRUE(play_->IsOpenLeaderboard());
-    EXPECT_TRUE(log.contains("the leaderboard is asked for"));
-    EXPECT_EQ(play_->GetResultLayer(), nullptr);
+    // The main menu that arrives opens the leaderboard a second later.
+    play_ = nullptr;
+    frames(40);
+    EXPECT_NE(GameManager::Instance()->GetMainMenuLayer(), nullptr);
+    EXPECT_TRUE(Dump("hub.mainMenu.rankingScheduled").asBool());
+    EXPECT_FALSE(Dump("hub.mainMenu.bottomMenuEnabled").asBool());
 }
 
 TEST_F(ResultTest, WithoutALevelUpOrARecordTheButtonLeavesAtOnce) {

@@ -201,6 +201,7 @@ void EquipLayer::LoadData() {
 
 void EquipLayer::onExit() {
     GameLayer::onExit();
+    if (!GameManager::HasInstance()) return;  // the program is ending: nothing is left to give
     if (!gameStarted_) {
         // Items bought and not played are given back.
         Inventory* slots = Slots();
