@@ -219,7 +219,7 @@ std::string WithCommas(long long value) {
 }  // namespace
 
 Autoplay::Autoplay(std::function<void(const std::string&)> say, int games)
-    : say_(std::move(say)), games_(games < 1 ? 1 : games) {}
+    : say_(std::move(say)), games_(games < 1 ? 1 : games), menus_(say_) {}
 
 std::vector<Autoplay::SeenBlock> Autoplay::seeBlocks(engine::Node* scene) {
     std::vector<KnownPicture> known = KnownPictures();
@@ -279,6 +279,10 @@ void Autoplay::beforeFrame() {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
     if (scene == nullptr || finished_) return;
+    if (menus_.beforeFrame()) {  // the menus are on screen: the pilot takes them
+        nextGameButton_ = kMainMenuButton;
+        return;
+    }
     if (betweenGames_) {
         goToNextGame(scene);
         return;
@@ -585,12 +589,12 @@ void Autoplay::goToNextGame(engine::Node* scene) {
     engine::MenuItem* button = nullptr;
     const char* name = nullptr;
     bool resultUp = false;
-    for (const char* wanted : {kLevelUpButton, kNewRecordButton, kRestartButton}) {
+    for (const char* wanted : {kLevelUpButton, kNewRecordButton, nextGameButton_}) {
         ForEachVisible(scene, [&](engine::Node* node) {
             auto* item = dynamic_cast<engine::MenuItem*>(node);
             if (item == nullptr || item->getName() != wanted) return;
-            if (wanted == kRestartButton) resultUp = true;
-            if (wanted == kRestartButton && restartPressed_) return;
+            if (wanted == nextGameButton_) resultUp = true;
+            if (wanted == nextGameButton_ && restartPressed_) return;
             if (button == nullptr && item->isEnabled()) {
                 button = item;
                 name = wanted;
@@ -625,7 +629,7 @@ void Autoplay::goToNextGame(engine::Node* scene) {
     touch(kDown, at);
     touch(kUp, at);
     say_(std::string("autoplay: pressed ") + name);
-    if (name == std::string(kRestartButton)) restartPressed_ = true;
+    if (name == std::string(nextGameButton_)) restartPressed_ = true;
     buttonSeen_.clear();
     buttonStillFrames_ = 0;
 }

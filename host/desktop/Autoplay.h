@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "host/desktop/FrameLoop.h"
+#include "host/desktop/MenuPilot.h"
 
 namespace engine {
 class Node;
@@ -101,6 +102,9 @@ public:
     static constexpr const char* kLevelUpButton = "levelUpConfirm";
     static constexpr const char* kNewRecordButton = "newRecordConfirm";
     static constexpr const char* kRestartButton = "resultRestart";
+    /// The result's main menu button, pressed between games instead of restart once the bot has
+    /// come through the menus: `MenuPilot` then takes the way back into the next game.
+    static constexpr const char* kMainMenuButton = "resultMainMenu";
 
     /// `say` receives one line per event worth printing (drags, the end, the score); `games` is
     /// how many games to play in a row (at least 1).
@@ -188,6 +192,8 @@ private:
     int gamesPlayed_ = 0;
     bool betweenGames_ = false;    // a game is over and more are to come
     bool restartPressed_ = false;  // the result's restart button was pressed
+    MenuPilot menus_;              // the way through the menus between games
+    const char* nextGameButton_ = kRestartButton;  // the result's button to the next game
     engine::Vec2 buttonSeenAt_;    // where the button about to be pressed stood last frame
     std::string buttonSeen_;       // its name
     int buttonStillFrames_ = 0;    // frames it has stood there

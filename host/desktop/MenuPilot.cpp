@@ -1,0 +1,233 @@
+#include "host/desktop/MenuPilot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "engine/core/Director.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+namespace desktop {
+
+namespace {
+
+// Node names of the screens the pilot reads (docs/scenarios.md lists them).
+constexpr const char* kBottomMenu = "menuBottom";
+constexpr const char* kPauseButton = "pauseButton";
+constexpr const char* kPlayButton = "menu_play";
+constexpr const char* kHomeButton = "menuItemHome";
+constexpr const char* kShopClose = "shopClose";
+constexpr const char* kLivesTab = "tabLife";
+constexpr const char* kFirstOffer = "buy0";
+constexpr const char* kBoxText = "msgText";
+constexpr int kItemCount = 8;
+constexpr int kLifeIcons = 5;
+// The smallest lives offer costs this many gems.
+constexpr long long kFirstLivesPrice = 5;
+// A question the pilot says yes to: the shop's exchange confirmation ("...你要兑换吗？").
+constexpr const char* kExchangeQuestion = "你要兑换吗";
+
+// A node the player sees: it and every ancestor are visible.
+bool IsShown(const engine::Node* node) {
+    for (; node != nullptr; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+// The first shown node of that name, parents before children.
+engine::Node* FindShown(engine::Node* node, const std::string& name) {
+    if (node == nullptr || !node->isVisible()) return nullptr;
+    if (node->getName() == name) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = FindShown(child, name)) return found;
+    return nullptr;
+}
+
+engine::MenuItem* ShownButton(engine::Node* scene, const std::string& name) {
+    return dynamic_cast<engine::MenuItem*>(FindShown(scene, name));
+}
+
+// A shown button that a finger can press: it and its menu are enabled.
+bool Pressable(const engine::MenuItem* item) {
+    if (item == nullptr || !item->isEnabled()) return false;
+    auto* menu = dynamic_cast<const engine::Menu*>(item->getParent());
+    return menu == nullptr || menu->isEnabled();
+}
+
+std::string TextOf(const engine::Node* node) {
+    if (auto* ttf = dynamic_cast<const engine::LabelTTF*>(node)) return ttf->getString();
+    if (auto* bitmap = dynamic_cast<const engine::LabelBMFont*>(node)) return bitmap->getString();
+    return std::string();
+}
+
+// A number as a label shows it ("1,234"), or -1.
+long long NumberOf(const std::string& text) {
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') digits += c;
+        else if (c != ',') return -1;
+    }
+    return digits.empty() ? -1 : std::atoll(digits.c_str());
+}
+
+// "item01", "itemSelected01", "item01PriceLabel": the equip screen's names of item k.
+std::string ItemName(int k, const char* prefix = "item", const char* suffix = "") {
+    char name[48];
+    std::snprintf(name, sizeof name, "%s%02d%s", prefix, k, suffix);
+    return name;
+}
+
+engine::Vec2 WorldCentre(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+}  // namespace
+
+MenuPilot::MenuPilot(std::function<void(const std::string&)> say) : say_(std::move(say)) {}
+
+int MenuPilot::seenLives(engine::Node* scene) {
+    int lives = 0;
+    bool bar = false;
+    for (int i = 1; i <= kLifeIcons; ++i) {
+        engine::Node* icon = scene->findNodeByName("life_" + std::to_string(i));
+        if (icon == nullptr) continue;
+        bar = true;
+        if (IsShown(icon)) ++lives;
+    }
+    if (!bar) return -1;
+    const std::string label = TextOf(scene->findNodeByName("life_label"));
+    if (!label.empty() && label[0] == '+') lives += std::atoi(label.c_str() + 1);
+    return lives;
+}
+
+long long MenuPilot::seenCoins(engine::Node* scene) {
+    return NumberOf(TextOf(FindShown(scene, "coinLabel")));
+}
+
+long long MenuPilot::seenGems(engine::Node* scene) {
+    return NumberOf(TextOf(FindShown(scene, "topazLabel")));
+}
+
+bool MenuPilot::beforeFrame() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr || dynamic_cast<engine::TransitionScene*>(scene) != nullptr) {
+        stillFrames_ = 0;
+        return false;
+    }
+    if (FindShown(scene, kPauseButton) != nullptr) return false;  // the play screen: the bot's
+    if (FindShown(scene, kBottomMenu) == nullptr) return false;   // not the menus
+    sawMenus_ = true;
+    if (++stillFrames_ >= kStillFrames && act(scene)) stillFrames_ = 0;
+    return true;
+}
+
+bool MenuPilot::act(engine::Node* scene) {
+    return answerBox(scene) || shop(scene) || equip(scene);
+}
+
+bool MenuPilot::answerBox(engine::Node* scene) {
+    engine::Node* text = FindShown(scene, kBoxText);
+    if (text == nullptr) return false;
+    const std::string question = TextOf(text);
+    engine::MenuItem* yes = ShownButton(scene, "yesButton");
+    engine::MenuItem* ok = ShownButton(scene, "okButton");
+    engine::MenuItem* no = ShownButton(scene, "noButton");
+    if (Pressable(yes) && question.find(kExchangeQuestion) != std::string::npos) {
+        press(yes, "yes to \"" + question + "\"");
+    } else if (Pressable(ok)) {
+        press(ok, "OK to \"" + question + "\"");
+    } else if (Pressable(no)) {
+        press(no, "no to \"" + question + "\"");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool MenuPilot::shop(engine::Node* scene) {
+    engine::MenuItem* close = ShownButton(scene, kShopClose);
+    if (close == nullptr) {
+        livesBought_ = false;
+        return false;
+    }
+    engine::MenuItem* livesTab = ShownButton(scene, kLivesTab);
+    const bool onLivesTab = livesTab != nullptr && !livesTab->isEnabled();
+    engine::MenuItem* buy = ShownButton(scene, kFirstOffer);
+    if (onLivesTab && !livesBought_ && seenLives(scene) == 0 &&
+        seenGems(scene) >= kFirstLivesPrice && Pressable(buy)) {
+        livesBought_ = true;
+        press(buy, "the shop's first lives offer");
+        return true;
+    }
+    if (!Pressable(close)) return false;
+    press(close, "the shop's close button");
+    return true;
+}
+
+bool MenuPilot::equip(engine::Node* scene) {
+    engine::MenuItem* play = ShownButton(scene, kPlayButton);
+    if (play == nullptr) {
+        // Another sub-screen of the main menu: back to the equip screen.
+        engine::MenuItem* home = ShownButton(scene, kHomeButton);
+        if (!Pressable(home)) return false;
+        press(home, "home");
+        return true;
+    }
+    if (play != equipSeen_) {  // a new equip screen: a new round of items
+        equipSeen_ = play;
+        itemsBought_ = 0;
+    }
+    const int lives = seenLives(scene);
+    if (lives == 0 && seenGems(scene) < kFirstLivesPrice) return false;  // a life will come
+
+    // Items: the open ones not yet equipped, cheapest first, while a slot is free.
+    int freeSlots = FindShown(scene, "inventoryLocked") != nullptr ? 3 : 4;
+    for (int slot = 0; slot < 4; ++slot)
+        if (FindShown(scene, "slot" + std::to_string(slot)) != nullptr) --freeSlots;
+    const long long coins = seenCoins(scene);
+    if (itemsBought_ < kItemsPerGame && freeSlots > 0 && coins >= 0) {
+        engine::MenuItem* cheapest = nullptr;
+        long long cheapestPrice = 0;
+        int cheapestItem = 0;
+        for (int k = 1; k <= kItemCount; ++k) {
+            engine::MenuItem* item = ShownButton(scene, ItemName(k));
+            if (!Pressable(item) || FindShown(scene, ItemName(k, "itemSelected")) != nullptr)
+                continue;
+            const long long price =
+                NumberOf(TextOf(scene->findNodeByName(ItemName(k, "item", "PriceLabel"))));
+            if (price < 0 || price > coins - kCoinReserve) continue;
+            if (cheapest == nullptr || price < cheapestPrice) {
+                cheapest = item;
+                cheapestPrice = price;
+                cheapestItem = k;
+            }
+        }
+        if (cheapest != nullptr) {
+            ++itemsBought_;
+            press(cheapest, ItemName(cheapestItem) + " for " + std::to_string(cheapestPrice) +
+                                " coins");
+            return true;
+        }
+    }
+    if (!Pressable(play)) return false;
+    press(play, lives == 0 ? std::string("play, with no life left")
+                           : "play, with " + std::to_string(lives) + " lives");
+    return true;
+}
+
+void MenuPilot::press(engine::MenuItem* button, const std::string& why) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 px = director->convertToUI(WorldCentre(button));
+    director->queueTouchBegin(kTouchId, px.x, px.y);
+    director->queueTouchEnd(kTouchId, px.x, px.y);
+    say_("autoplay: menus: " + why);
+}
+
+}  // namespace desktop
