@@ -190,13 +190,13 @@ private:
     std::string lastScore_;
     int games_ = 1;
     int gamesPlayed_ = 0;
-    bool betweenGames_ = false;    // a game is over and more are to come
-    bool restartPressed_ = false;  // the result's restart button was pressed
-    MenuPilot menus_;              // the way through the menus between games
+    bool betweenGames_ = false;                    // a game is over and more are to come
+    bool restartPressed_ = false;                  // the result's restart button was pressed
+    MenuPilot menus_;                              // the way through the menus between games
     const char* nextGameButton_ = kRestartButton;  // the result's button to the next game
-    engine::Vec2 buttonSeenAt_;    // where the button about to be pressed stood last frame
-    std::string buttonSeen_;       // its name
-    int buttonStillFrames_ = 0;    // frames it has stood there
+    engine::Vec2 buttonSeenAt_;  // where the button about to be pressed stood last frame
+    std::string buttonSeen_;     // its name
+    int buttonStillFrames_ = 0;  // frames it has stood there
 
     // What the bot remembers of the screen between frames.
     std::map<const engine::Node*, engine::Vec2> lastCentres_;  // each block's last centre

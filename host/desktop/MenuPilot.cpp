@@ -70,8 +70,10 @@ std::string TextOf(const engine::Node* node) {
 long long NumberOf(const std::string& text) {
     std::string digits;
     for (char c : text) {
-        if (c >= '0' && c <= '9') digits += c;
-        else if (c != ',') return -1;
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != ',')
+            return -1;
     }
     return digits.empty() ? -1 : std::atoll(digits.c_str());
 }
@@ -211,8 +213,8 @@ bool MenuPilot::equip(engine::Node* scene) {
         }
         if (cheapest != nullptr) {
             ++itemsBought_;
-            press(cheapest, ItemName(cheapestItem) + " for " + std::to_string(cheapestPrice) +
-                                " coins");
+            press(cheapest,
+                  ItemName(cheapestItem) + " for " + std::to_string(cheapestPrice) + " coins");
             return true;
         }
     }

@@ -67,7 +67,7 @@ TEST_F(EquipTest, StartingAGameKeepsTheItemsAndTakesALife) {
     EXPECT_EQ(GameManager::Instance()->GetGameState(), PlayState::Instance());
     EXPECT_EQ(Lives(), 4);
     EXPECT_TRUE(busy_);  // the play screen hides the busy indicator when it is up
-    frames(40);         // the fade replaces the main menu
+    frames(40);          // the fade replaces the main menu
     EXPECT_EQ(GameManager::Instance()->GetEquipLayer(), nullptr);
     EXPECT_EQ(Data()->GetCoin(), 500);
     EXPECT_EQ(Slots()->GetItemCount(), 2);

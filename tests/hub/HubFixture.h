@@ -43,10 +43,10 @@ protected:
         FrameworkTest::SetUp();
         host_.setBool("IsNetworkConnection", [this] { return online_; });
         host_.setVoidBool("ShowProgressBar", [this](bool on) { busy_ = on; });
-        host_.setVoidStringString("KakaoLinkHadler", [this](const std::string& url,
-                                                           const std::string& text) {
-            shares_.push_back(url + " " + text);
-        });
+        host_.setVoidStringString("KakaoLinkHadler",
+                                  [this](const std::string& url, const std::string& text) {
+                                      shares_.push_back(url + " " + text);
+                                  });
         engine::HostBridge::setBackend(&host_);
         GameManager::Instance();
         AssetManager::Instance()->LoadImages();

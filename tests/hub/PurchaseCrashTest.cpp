@@ -31,10 +31,14 @@ struct Records {
 
 const char* StepName(Wallet::Step step) {
     switch (step) {
-        case Wallet::Step::Paid: return "paid";
-        case Wallet::Step::PaymentSaved: return "payment saved";
-        case Wallet::Step::Delivered: return "delivered";
-        case Wallet::Step::DeliverySaved: return "delivery saved";
+        case Wallet::Step::Paid:
+            return "paid";
+        case Wallet::Step::PaymentSaved:
+            return "payment saved";
+        case Wallet::Step::Delivered:
+            return "delivered";
+        case Wallet::Step::DeliverySaved:
+            return "delivery saved";
     }
     return "?";
 }
@@ -92,8 +96,8 @@ protected:
         ASSERT_GE(snapshots_.size(), 3u);
         for (const Snapshot& snapshot : snapshots_) {
             const Records r = RestartFrom(snapshot);
-            EXPECT_TRUE(paid(r) || !delivered(r)) << "killed at \"" << snapshot.step
-                                                  << "\": delivered without the payment";
+            EXPECT_TRUE(paid(r) || !delivered(r))
+                << "killed at \"" << snapshot.step << "\": delivered without the payment";
         }
         const Records first = RestartFrom(snapshots_.front());
         EXPECT_FALSE(paid(first) || delivered(first));

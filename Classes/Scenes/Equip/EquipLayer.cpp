@@ -135,7 +135,8 @@ LifeSystemLayer* EquipLayer::GetLifeBar() const {
 
 void EquipLayer::onEnter() {
     GameLayer::onEnter();
-    if (MainMenuLayer* menu = GameManager::Instance()->GetMainMenuLayer()) menu->SetCurrentMenu(this);
+    if (MainMenuLayer* menu = GameManager::Instance()->GetMainMenuLayer())
+        menu->SetCurrentMenu(this);
     if (LoadLayout(this)) Build();
 }
 
@@ -243,8 +244,8 @@ void EquipLayer::ChangeSelectionContents(int k) {
     if (k < 1 || k > kItemCount) return;
     const ItemCode code = static_cast<ItemCode>(k - 1);
     Inventory* slots = Slots();
-    if (slots->FindItem(code) != nullptr) return;          // equipped already
-    if (slots->GetItemCount() >= usableSlots_) return;     // every usable slot is taken
+    if (slots->FindItem(code) != nullptr) return;       // equipped already
+    if (slots->GetItemCount() >= usableSlots_) return;  // every usable slot is taken
     SoundManager::PlayEffectClick();
     const int price = kItemPrices[code];
     if (!Wallet::PayCoins(price)) {

@@ -43,8 +43,7 @@ void LifeSystemLayer::onEnter() {
 void LifeSystemLayer::RunTimer() {
     const int lives = LifeSystem::Instance()->GetLifeCnt();
     if (lives <= LifeSystem::kFullLifeCnt - 1) {
-        if (!IsTicking())
-            schedule([this](float dt) { UpdateLifeTime(dt); }, kStepKey, 0);
+        if (!IsTicking()) schedule([this](float dt) { UpdateLifeTime(dt); }, kStepKey, 0);
         UpdateLifeTime(0);  // the countdown shows at once, not a frame late
         return;
     }

@@ -85,9 +85,9 @@ void MainMenuLayer::onEnter() {
     UpdateTopaz();
     UpdateCoin();
     factory_ = std::make_unique<GameObjectFactory>();
-    levelGauge_ = factory_->CreateGauge(0, engine::Sprite::createWithSpriteFrameName("lv_gauge_bg.png"),
-                                        engine::Sprite::createWithSpriteFrameName("lv_gauge_bar02.png"),
-                                        GAUGE_LEFT_TO_RIGHT);
+    levelGauge_ = factory_->CreateGauge(
+        0, engine::Sprite::createWithSpriteFrameName("lv_gauge_bg.png"),
+        engine::Sprite::createWithSpriteFrameName("lv_gauge_bar02.png"), GAUGE_LEFT_TO_RIGHT);
     levelGauge_->setPosition(kGaugeX, kGaugeY);
     levelGauge_->setName("levelGauge");
     addChild(levelGauge_);
@@ -198,7 +198,8 @@ void MainMenuLayer::onMenuShopClicked(engine::Ref* sender) {
 
 void MainMenuLayer::SetBottomMenuEnabled(int selected) {
     for (int i = 0; i < kBottomButtonCount; ++i)
-        if (bottomButtons_[i]) bottomButtons_[i]->setEnabled(selected >= kBottomButtonCount || i != selected);
+        if (bottomButtons_[i])
+            bottomButtons_[i]->setEnabled(selected >= kBottomButtonCount || i != selected);
 }
 
 void MainMenuLayer::SetHomeMenuEnabled() {
@@ -213,7 +214,8 @@ void MainMenuLayer::SetMenuEnabled(bool enabled) {
     bottomMenuEnabled_ = enabled;
 }
 
-// ---- the top bar ---------------------------------------------------------------------------------
+// ---- the top bar
+// ---------------------------------------------------------------------------------
 
 void MainMenuLayer::UpdateTopaz() {
     if (topazLabel_) topazLabel_->setString(Utility::AddComma(Data()->GetTopaz()));
@@ -228,7 +230,8 @@ void MainMenuLayer::UpdateLevelGauge() {
     if (levelLabel_) levelLabel_->setString(player->GetPlayerLevelText());
     // The record's ratio passes 100 % when the experience is above this level's threshold but
     // below the next level's: the bar stays full.
-    if (levelGauge_) levelGauge_->SetPercentage(std::clamp(player->GetPlayerGuageExp(), 0.0f, 100.0f));
+    if (levelGauge_)
+        levelGauge_->SetPercentage(std::clamp(player->GetPlayerGuageExp(), 0.0f, 100.0f));
 }
 
 // ---- the leaderboard ---------------------------------------------------------------------------
@@ -296,7 +299,8 @@ void MainMenuLayer::GoRankingOnArrival() {
     gRankingOnArrival = true;
 }
 
-// ---- the state dump ------------------------------------------------------------------------------
+// ---- the state dump
+// ------------------------------------------------------------------------------
 
 Json::Value MainMenuLayer::DumpSection() {
     GameManager* manager = GameManager::Instance();

@@ -111,7 +111,8 @@ void ShopListLayer::onMenuItemClicked(engine::Ref* /*sender*/) {
         if (Wallet::WouldPassCoinLimit(offer->amount)) {
             ShowMessageBox(MSGBOX_OK, MessageTexts::Get(kCoinLimitBox), kCoinLimitBox);
         } else if (gems < offer->price) {
-            ShowMessageBox(MSGBOX_YESNO, Text(kGemsShortBox, static_cast<int>(offer->price - gems)), kGemsShortBox);
+            ShowMessageBox(MSGBOX_YESNO, Text(kGemsShortBox, static_cast<int>(offer->price - gems)),
+                           kGemsShortBox);
         } else {
             ShowMessageBox(MSGBOX_YESNO,
                            Text(kConfirmCoinBox, offer->price, static_cast<int>(offer->amount)),
@@ -122,7 +123,8 @@ void ShopListLayer::onMenuItemClicked(engine::Ref* /*sender*/) {
     if (Wallet::WouldPassLifeLimit(static_cast<int>(offer->amount))) {
         ShowMessageBox(MSGBOX_OK, MessageTexts::Get(kLifeLimitBox), kLifeLimitBox);
     } else if (gems < offer->price) {
-        ShowMessageBox(MSGBOX_YESNO, Text(kGemsShortBox, static_cast<int>(offer->price - gems)), kGemsShortBox);
+        ShowMessageBox(MSGBOX_YESNO, Text(kGemsShortBox, static_cast<int>(offer->price - gems)),
+                       kGemsShortBox);
     } else {
         ShowMessageBox(MSGBOX_YESNO,
                        Text(kConfirmLifeBox, offer->price, static_cast<int>(offer->amount)),

@@ -4,11 +4,11 @@
 
 /// One row of the shop: what it gives and what it costs.
 struct ShopOffer {
-    std::string name;    ///< always empty
-    long long amount;    ///< coins (tab 1) or lives (tab 2)
-    int price;           ///< gems
-    int sale;            ///< always 0
-    const char* badge;   ///< the badge's sprite frame without ".png" ("txt_bonus_10"), or null
+    std::string name;   ///< always empty
+    long long amount;   ///< coins (tab 1) or lives (tab 2)
+    int price;          ///< gems
+    int sale;           ///< always 0
+    const char* badge;  ///< the badge's sprite frame without ".png" ("txt_bonus_10"), or null
 };
 
 /// The shop's offer table: two tabs of five offers each, built once.

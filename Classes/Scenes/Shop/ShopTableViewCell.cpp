@@ -19,9 +19,9 @@ constexpr float kIconX = 70, kIconY = 62;
 constexpr float kAmountX = 136, kAmountY = 38;  // the amount's left edge, on its plate
 constexpr float kAmountPlateX = 183;            // the plate's centre, at the amount's height
 constexpr float kBadgeX = 259, kBadgeY = 94;
-constexpr float kTopazX = 262, kPriceX = 280;   // gem icon and its " X 50", at the amount's height
-constexpr float kMenuY = 62;                    // the buy button's menu, in the row
-constexpr float kBuyX = 500;                    // the buy button's right edge
+constexpr float kTopazX = 262, kPriceX = 280;  // gem icon and its " X 50", at the amount's height
+constexpr float kMenuY = 62;                   // the buy button's menu, in the row
+constexpr float kBuyX = 500;                   // the buy button's right edge
 constexpr float kAmountFontSize = 21;
 const engine::Color3B kAmountColor{255, 255, 0};
 constexpr const char* kAmountFont = "Helvetica";
