@@ -7,8 +7,9 @@
 #include "Framework/GameManager.h"
 #include "Framework/GameStates.h"
 #include "Framework/SoundManager.h"
-#include "Framework/UI/GameLayer.h"
 #include "Framework/UI/MsgBox.h"
+#include "Platform/NativeEntryPoints.h"
+#include "Scenes/Intro/ProducerLogoLayer.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "Scenes/ScreenTable.h"
 #include "engine/base/Log.h"
@@ -44,13 +45,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ExactFit);
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
-    // The logo screen is the first scene once it is in the game. Until then the first scene is
-    // empty but for a plain game layer, so that the back key still offers to quit, and a state
-    // entered directly (the desktop host's --state) shows its own screen.
-    engine::log("ProducerLogoLayer is not built yet: the first scene is empty");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(GameLayer::create());
-    director->runWithScene(scene);
+    // The logo screen makes the game manager at once, whose records read the settings store: it
+    // must be the host's, whichever of this and the host's start call comes first.
+    NativeEntryPoints::UseHostDataDirectory();
+    director->runWithScene(ProducerLogoLayer::scene());
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Data/GameDataFile.h"
 #include "Framework/GameManager.h"
+#include "Scenes/Title/TitleLayer.h"
 #include "engine/base/Log.h"
 #include "engine/core/EngineThread.h"
 #include "engine/host/HostBridge.h"
@@ -65,8 +66,8 @@ void NativeEntryPoints::SetUserPushNotificationId(const std::string& id) {
 
 void NativeEntryPoints::RegistDeviceRegistrationIdOnServer(const std::string& id) {
     OnEngineThread([id] {
-        GameManager* manager = GameManager::Instance();
-        if (manager->GetTitleLayer() == nullptr) {
+        TitleLayer* title = GameManager::Instance()->GetTitleLayer();
+        if (title == nullptr) {
             // The registration answers to the title screen; once it has gone nobody waits for
             // it.
             engine::log(
@@ -75,10 +76,6 @@ void NativeEntryPoints::RegistDeviceRegistrationIdOnServer(const std::string& id
                 id.size());
             return;
         }
-        // The title screen registers the id with the platform user record
-        // (User::RegistDeviceRegistrationId, answering to itself) once it is in the game.
-        engine::log(
-            "NativeEntryPoints: the title screen is not built yet; the push registration "
-            "is dropped");
+        title->RegistDeviceRegistrationId(id);
     });
 }

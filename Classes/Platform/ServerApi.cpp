@@ -4,18 +4,6 @@
 
 namespace {
 
-// Tags, as the answers are matched by them.
-constexpr const char* kCreateTag = "createGamePlatformUser";
-constexpr const char* kUserTag = "getGamePlatformUserWithUuid";
-constexpr const char* kRegistTag = "registDeviceRegistrationId";
-constexpr const char* kNicknameTag = "getGamePlatformNicknameWithUuid";
-constexpr const char* kGetScoreTag = "getScore";
-constexpr const char* kSendScoreTag = "reportScore";
-constexpr const char* kGetScoresTag = "getScores";
-constexpr const char* kGetMessagesTag = "getMessages";
-constexpr const char* kDeleteMessageTag = "deleteMessage";
-constexpr const char* kSettingTag = "getKaokaoLink";
-
 bool IsUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';

@@ -35,6 +35,18 @@ public:
     static constexpr const char* kMessages = "messages/api";
     static constexpr const char* kSettings = "settings/api";
 
+    // Tags, as the answers are matched by them (the nickname update is tagged with the nickname).
+    static constexpr const char* kCreateTag = "createGamePlatformUser";
+    static constexpr const char* kUserTag = "getGamePlatformUserWithUuid";
+    static constexpr const char* kRegistTag = "registDeviceRegistrationId";
+    static constexpr const char* kNicknameTag = "getGamePlatformNicknameWithUuid";
+    static constexpr const char* kGetScoreTag = "getScore";
+    static constexpr const char* kSendScoreTag = "reportScore";
+    static constexpr const char* kGetScoresTag = "getScores";
+    static constexpr const char* kGetMessagesTag = "getMessages";
+    static constexpr const char* kDeleteMessageTag = "deleteMessage";
+    static constexpr const char* kSettingTag = "getKaokaoLink";
+
     /// The leaderboard every entry belongs to.
     static constexpr const char* kLeaderboardName = "com.qorun.tovaro.alltime";
     /// The first page is the only one asked for: 100 scores, 50 messages.

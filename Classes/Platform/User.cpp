@@ -51,6 +51,14 @@ void User::Deserialize(Json::Value& root) {
         this->*field.member = JsonField::GetString(root, field.key, "");
 }
 
+void User::UpdateFrom(const Json::Value& root) {
+    if (!root.isObject()) return;
+    for (const Field& field : kFields) {
+        if (!root.isMember(field.key)) continue;
+        this->*field.member = JsonField::GetString(root, field.key, this->*field.member);
+    }
+}
+
 std::string User::Get() {
     std::string text;
     if (!engine::HostBridge::callStaticString(kHostUserMethod, &text)) return "";

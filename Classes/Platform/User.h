@@ -30,6 +30,11 @@ public:
     /// Reads the fifteen keys; a missing one, or one that is not a string, gives "".
     void Deserialize(Json::Value& root) override;
 
+    /// Takes the members `root` holds as strings (the server's copy of the account) and keeps the
+    /// others as they are: an answer without the password, or a partial one, leaves the device's
+    /// own values in place. A key of another type is logged and keeps its member too.
+    void UpdateFrom(const Json::Value& root);
+
     /// The host's device record ("GetGamePlatformUser"), loaded into this record and returned as
     /// the host gave it. Without an answer: "" and the record is left alone; an answer that does
     /// not parse leaves it alone too. The text holds the password: callers never log it.

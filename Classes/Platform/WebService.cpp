@@ -64,6 +64,14 @@ bool WebService::ReadAnswer(engine::HttpResponse* response, Answer* answer) {
         engine::log("error buffer: %s", response->getErrorBuffer().c_str());
         return false;
     }
+    // The server answers every request with 200. Anything else that came through (a redirect
+    // from a captive portal, a proxy's page) is not its answer.
+    const long status = response->getResponseCode();
+    if (status < 200 || status > 299) {
+        engine::log("response failed");
+        engine::log("error buffer: HTTP status %ld is not an answer of the server", status);
+        return false;
+    }
     const std::vector<char>& data = response->getResponseData();
     std::string body(data.begin(), data.end());
     if (body.find('\0') != std::string::npos) {

@@ -56,8 +56,9 @@ public:
 
     /// The steps every `WebServiceCallback` starts with: a null response is ignored; otherwise
     /// "TAG completed" (for a non-empty tag) and "response code: N" are logged. A failed answer
-    /// (no connection, a time-out, a status of 400 or above, a body over the client's limit)
-    /// logs "response failed" and "error buffer: TEXT". A body holding a NUL byte, which no
+    /// (no connection, a time-out, a body over the client's limit, or any status outside 2xx:
+    /// a captive portal's redirect or a proxy's page is not the server's answer) logs "response
+    /// failed" and "error buffer: TEXT". A body holding a NUL byte, which no
     /// answer of the server has, is logged and dropped. False in those cases: the caller stops
     /// and changes nothing. True: `answer` holds the tag and the body, for the caller to branch
     /// on the tag (an exact comparison; a tag it does not know is ignored).

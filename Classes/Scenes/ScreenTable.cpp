@@ -2,11 +2,15 @@
 
 #include "Framework/GameManager.h"
 #include "Framework/GameStates.h"
+#include "Scenes/Intro/IntroLayer.h"
+#include "Scenes/Intro/LoadingLayer.h"
+#include "Scenes/Intro/ProducerLogoLayer.h"
 #include "Scenes/LifeSystem/LifeSystemLayer.h"
 #include "Scenes/MainMenu/MainMenuLayer.h"
 #include "Scenes/Play/Enemy.h"
 #include "Scenes/Play/EnemyStates.h"
 #include "Scenes/Play/PlayLayer.h"
+#include "Scenes/Title/TitleLayer.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -44,10 +48,10 @@ constexpr ScreenRow OnPlay(PlayOperation operation) {
 // Every game state, in the order of the game's walk through them. A screen that arrives turns its
 // null into its scene factory: Screen<TitleState>("TitleLayer", &TitleLayer::scene).
 const ScreenRow kRows[] = {
-    Screen<ProducerLogoState>("ProducerLogoLayer", nullptr),
-    Screen<LoadingState>("LoadingLayer", nullptr),
-    Screen<IntroState>("IntroLayer", nullptr),
-    Screen<TitleState>("TitleLayer", nullptr),
+    Screen<ProducerLogoState>("ProducerLogoLayer", &ProducerLogoLayer::scene),
+    Screen<LoadingState>("LoadingLayer", &LoadingLayer::scene),
+    Screen<IntroState>("IntroLayer", &IntroLayer::scene),
+    Screen<TitleState>("TitleLayer", &TitleLayer::scene),
     Screen<MainMenuState>("MainMenuLayer", &MainMenuLayer::scene),
     Screen<PlayState>("PlayLayer", &PlayLayer::scene),
     OnPlay<PauseState>([](PlayLayer* play, GameState*) { play->PushPause(); }),

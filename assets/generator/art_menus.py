@@ -93,6 +93,28 @@ def producer_logo_frame(w, h, index):
     return c.finish()
 
 
+def producer_emblem(w, h):
+    """The maker's emblem the logo screen opens with: a blue roundel holding a little tower of
+    the four block colours under a star."""
+    c = Canvas(w, h)
+    cx, cy, r = w / 2, h / 2, min(w, h) / 2 - 6
+    c.circle(cx, cy, r, fill=(40, 110, 200))
+    c.circle(cx, cy, r * 0.8, fill=WHITE)
+    bw, bh = r * 0.62, r * 0.26
+    for k, key in enumerate(("blue", "green", "red", "yellow")):
+        y = cy + r * 0.42 - (k + 0.5) * (bh + 4)
+        x = cx + (k % 2 - 0.5) * 10
+        c.rect(x - bw / 2, y - bh / 2, x + bw / 2, y + bh / 2, fill=BLOCK_COLOURS[key],
+               outline=darker(BLOCK_COLOURS[key], 0.3), width=3, radius=8)
+    c.star(cx, cy - r * 0.55, r * 0.16, r * 0.07, n=5, fill=(255, 200, 60))
+    return c.finish()
+
+
+def tap_area(w, h):
+    """Nothing to see: the picture of a button that covers the whole screen (the intro's skip)."""
+    return Canvas(w, h).finish()
+
+
 def item_icon(w, h, k, disabled=False):
     """Item button k (1 to 8): the item's badge on a rounded tile."""
     key, _ = ITEMS[k - 1]
@@ -261,8 +283,12 @@ def nickname_edit(w, h):
 
 
 def loading_text(w, h):
+    """The loading screen's caption. The screen centres the picture 100 points below the middle
+    of the window, with its two-line hint 25 points lower still and the host's busy spinner in
+    the middle of the window: the caption keeps to the picture's bottom fifth, under the hint,
+    and the rest stays clear."""
     c = Canvas(w, h)
-    c.fit_text(w / 2, h / 2, "加载中...", h * 0.6, w - 20, WHITE, stroke=(200, 100, 40), stroke_width=4)
+    c.fit_text(w / 2, h * 0.84, "加载中...", 52, w - 20, WHITE, stroke=(200, 100, 40), stroke_width=4)
     return c.finish()
 
 

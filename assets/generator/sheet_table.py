@@ -270,8 +270,10 @@ LOGO = [
     F("logo_producer.png", "producer_logo", art_menus.producer_logo),
 ]
 LOGO += B("btn_start", "点击开始", "orange", "ns", "button")
+LOGO += [F("intro_tap_area.png", "tap_area", art_menus.tap_area)]
 
 PRODUCER_LOGO = [F("logo%04d.png" % i, "producer_logo", art_menus.producer_logo_frame, i) for i in range(1, 10)]
+PRODUCER_LOGO += [F("producer_emblem.png", "producer_emblem", art_menus.producer_emblem)]
 
 # panels of the option, about, nickname, terms, help and tutorial screens, spread over sheets
 # with room so that no texture grows past 2048 x 2048

@@ -92,10 +92,12 @@ SIZES = {
     "checkbox": (56, 56),
     "title_logo": (560, 260),
     "producer_logo": (420, 220),
+    "producer_emblem": (240, 240),  # the logo screen's opening mark
+    "tap_area": (16, 16),         # a clear picture, scaled up to a whole-screen button
     "tutorial_panel": (600, 700),
     "help_picture": (520, 300),
     "nickname_edit": (60, 50),    # 9-slice edit box, stretched by the engine
-    "loading_text": (420, 90),
+    "loading_text": (420, 200),   # the caption at the bottom, the hint above it
     "quest_count_bg": (44, 44),   # badge behind the result's new-quest count
     "enemy_face": (96, 90),       # animal portraits
     "volcano_mountain": (360, 260),
