@@ -8,6 +8,7 @@
 #include "Data/QuestManager.h"
 #include "Framework/GameStates.h"
 #include "Framework/Utility.h"
+#include "Scenes/Intro/ProducerLogoLayer.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "engine/core/View.h"
 #include "framework/FrameworkFixture.h"
@@ -54,7 +55,7 @@ protected:
     std::unique_ptr<AppDelegate> app_;
 };
 
-TEST_F(AppDelegateTest, LaunchingSetsUpTheDirectorAndAQuittableFirstScene) {
+TEST_F(AppDelegateTest, LaunchingSetsUpTheDirectorAndRunsTheLogoFirst) {
     engine::View* view = Director()->getOpenGLView();
     EXPECT_EQ(view->getDesignResolutionSize().width, 704);
     EXPECT_EQ(view->getDesignResolutionSize().height, 1056);
@@ -63,9 +64,10 @@ TEST_F(AppDelegateTest, LaunchingSetsUpTheDirectorAndAQuittableFirstScene) {
     engine::Scene* scene = Director()->getRunningScene();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<GameLayer*>(scene->getChildren().front()), nullptr);
-    Back();
-    EXPECT_EQ(MsgBox::GetOpenBoxes().size(), 1u);
+    EXPECT_NE(dynamic_cast<ProducerLogoLayer*>(scene->getChildren().front()), nullptr);
+    EXPECT_EQ(GameManager::Instance()->GetGameState(), ProducerLogoState::Instance());
+    Back();  // nothing to leave yet
+    EXPECT_TRUE(MsgBox::GetOpenBoxes().empty());
 }
 
 TEST_F(AppDelegateTest, GoingToTheBackgroundSavesTheFourRecords) {
@@ -154,6 +156,7 @@ TEST_F(AppDelegateTest, PauseAndResultPopUpsKeepTheGameStillOnReturn) {
 }
 
 TEST_F(AppDelegateTest, AnOpenMessageBoxKeepsTheGameStillOnReturn) {
+    Director()->getRunningScene()->addChild(GameLayer::create());
     Back();  // the exit box
     ASSERT_TRUE(Director()->isPaused());
     app_->applicationDidEnterBackground();

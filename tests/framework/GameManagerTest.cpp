@@ -12,7 +12,7 @@
 #include "Framework/MessageTexts.h"
 #include "Framework/UI/GameLayer.h"
 #include "Framework/UI/MsgBox.h"
-#include "Scenes/MainMenu/MainMenuLayer.h"
+#include "Scenes/Intro/ProducerLogoLayer.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "Scenes/ScreenTable.h"
 #include "data/RecordFixture.h"
@@ -172,13 +172,13 @@ TEST_F(GameManagerTest, EveryStateHasItsRowInTheScreenTable) {
         Manager()->ChangeState(GameStates::Find(name));
     }
     EXPECT_FALSE(log.contains("no screen answers it"));
-    EXPECT_TRUE(log.contains("TitleLayer is not built yet"));
-    // MainMenuState and PlayState have their screens: the main menu's scene runs at once (the
-    // first scene needs no fade), and the play screen's fades in after it.
+    for (const char* screen : {"ProducerLogoLayer", "LoadingLayer", "IntroLayer", "TitleLayer"})
+        EXPECT_FALSE(log.contains(std::string(screen) + " is not built yet")) << screen;
+    // The first state's screen runs at once (the first scene needs no fade); the later ones fade.
     engine::Scene* shown = Director()->getRunningScene();
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<MainMenuLayer*>(shown->getChildren().front()), nullptr);
+    EXPECT_NE(dynamic_cast<ProducerLogoLayer*>(shown->getChildren().front()), nullptr);
     EXPECT_TRUE(Director()->hasPendingScene());
 }
 

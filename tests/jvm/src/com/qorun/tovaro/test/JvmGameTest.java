@@ -15,9 +15,11 @@ import java.util.List;
  * first init runs the game's application delegate, initGame loads the save file, saveGameData
  * writes "gameData.dat" into the directory this host answers to
  * "GetInternalPrivateGameDataDirectory", the push entry points take an id, and going to the
- * background saves the records beside it. With {@code -Dtovaro.gl=pbuffer} the library draws
- * with OpenGL ES 2.0 into an EGL pbuffer, and the back key's exit confirmation must show on it.
- * Exits with status 1 on any failure.
+ * background saves the records beside it, and the game goes from its first frame (the logo) through
+ * loading and the intro (skipped by a tap) to the title screen. With {@code -Dtovaro.gl=pbuffer}
+ * the library draws with OpenGL ES 2.0 into an EGL pbuffer: the logo's white card, then the title
+ * and the back key's exit confirmation over it must show on it. Exits with status 1 on any
+ * failure.
  */
 public final class JvmGameTest {
     private static final List<String> failures = new ArrayList<>();
@@ -37,6 +39,8 @@ public final class JvmGameTest {
         render(2);
         Tovaro.initGame();
         render(2);
+        // The first screen is the maker's logo on white.
+        if (gl) check(brightShare(GlContext.readSurface()) > 0.8, "the logo's white card is drawn");
         Path saveFile = dataDir.resolve("gameData.dat");
         check(!Files.exists(saveFile), "no save file before the first save");
 
@@ -69,6 +73,7 @@ public final class JvmGameTest {
         check(calls.contains("GetInternalPrivateGameDataDirectory()"),
                 "the library asked for the data directory");
 
+        reachTheTitle();
         if (gl) checkExitBoxIsDrawn();
 
         if (failures.isEmpty()) {
@@ -87,33 +92,66 @@ public final class JvmGameTest {
     }
 
     /**
-     * The game's first screen is empty (black); the back key opens the exit confirmation
-     * "你确定要退出吗？" over it, whose text must then be on the surface: light pixels on the line
-     * across the middle of the frame, where the black screen had none.
+     * Runs frames, on the engine's clock, from the logo through loading and the intro to the title:
+     * the loading screen shows the busy indicator and the intro hides it; a tap in the middle of
+     * the screen skips the intro; the title asks the host for the device's user and the version.
      */
-    private static void checkExitBoxIsDrawn() {
-        int before = textPixels(GlContext.readSurface());
-        check(TovaroRenderer.nativeKeyDown(TovaroRenderer.KEYCODE_BACK), "the back key is taken");
-        render(3);
-        int after = textPixels(GlContext.readSurface());
-        check(before == 0, "the first screen draws nothing on the middle line: " + before);
-        check(after > 40, "the exit confirmation's text is on the surface: " + after + " pixels");
+    private static void reachTheTitle() throws InterruptedException {
+        check(runUntil("ShowProgressBar(true)", 10), "the loading screen showed the busy indicator");
+        check(runUntil("ShowProgressBar(false)", 10), "the intro hid the busy indicator");
+        runFor(1);  // the fade from the loading screen is over
+        TovaroRenderer.nativeTouchesBegin(1, WIDTH / 2f, HEIGHT / 2f);
+        render(1);
+        TovaroRenderer.nativeTouchesEnd(1, WIDTH / 2f, HEIGHT / 2f);
+        check(runUntil("GetVersionInfo()", 5), "a tap skipped the intro: the title shows its version");
+        check(Tovaro.calls().contains("GetGamePlatformUser()"),
+                "the title asked the host for the device's user");
+        runFor(2.5);  // the title's opening
     }
 
-    /** Pixels brighter than the black screen on the frame's middle rows. */
-    private static int textPixels(byte[] rgba) {
+    /** Runs frames until the host was called so, at most `seconds` of real time. */
+    private static boolean runUntil(String call, double seconds) throws InterruptedException {
+        long end = System.nanoTime() + (long) (seconds * 1e9);
+        while (!Tovaro.calls().contains(call)) {
+            if (System.nanoTime() > end) return false;
+            render(1);
+            Thread.sleep(5);
+        }
+        return true;
+    }
+
+    private static void runFor(double seconds) throws InterruptedException {
+        long end = System.nanoTime() + (long) (seconds * 1e9);
+        while (System.nanoTime() < end) {
+            render(1);
+            Thread.sleep(5);
+        }
+    }
+
+    /**
+     * The back key on the title opens the exit confirmation "你确定要退出吗？" with its dark
+     * backdrop over the bright title: the surface must get much darker.
+     */
+    private static void checkExitBoxIsDrawn() {
+        double before = brightShare(GlContext.readSurface());
+        check(TovaroRenderer.nativeKeyDown(TovaroRenderer.KEYCODE_BACK), "the back key is taken");
+        render(3);
+        double after = brightShare(GlContext.readSurface());
+        check(before > 0.5, "the title is drawn: " + before + " of the pixels bright");
+        check(after < before / 2, "the exit confirmation darkens the title: " + after);
+    }
+
+    /** The share of the surface's pixels that are bright (the sum of the channels above 300). */
+    private static double brightShare(byte[] rgba) {
         if (rgba == null || rgba.length != WIDTH * HEIGHT * 4) {
             failures.add("the surface could be read back");
             return 0;
         }
         int count = 0;
-        for (int y = HEIGHT / 2 - 30; y < HEIGHT / 2 + 10; ++y) {
-            for (int x = 0; x < WIDTH; ++x) {
-                int i = (y * WIDTH + x) * 4;
-                if ((rgba[i] & 0xff) + (rgba[i + 1] & 0xff) + (rgba[i + 2] & 0xff) > 150) ++count;
-            }
+        for (int i = 0; i < rgba.length; i += 4) {
+            if ((rgba[i] & 0xff) + (rgba[i + 1] & 0xff) + (rgba[i + 2] & 0xff) > 300) ++count;
         }
-        return count;
+        return count / (double) (WIDTH * HEIGHT);
     }
 
     private static void render(int frames) {
