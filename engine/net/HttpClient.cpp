@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 HttpClient* gClient = nullptr;
+bool gOffline = false;
 
 long toMilliseconds(double seconds) {
     return static_cast<long>(std::ceil(seconds * 1000));
@@ -41,6 +42,14 @@ void HttpClient::destroyInstance() {
         return;
     }
     delete client;
+}
+
+void HttpClient::setOffline(bool offline) {
+    gOffline = offline;
+}
+
+bool HttpClient::isOffline() {
+    return gOffline;
 }
 
 HttpClient::HttpClient() : worker_(std::make_unique<HttpWorker>()) {}
@@ -84,6 +93,7 @@ void HttpClient::send(HttpRequest* request) {
     job.totalTimeoutMs = toMilliseconds(totalTimeout_);
     job.caBundlePath = caBundlePath_;
     job.maxResponseBytes = maxResponseBytes_;
+    job.offline = gOffline;
     inFlight_.push_back(InFlight{job.id, RefPtr<HttpRequest>(request)});
     ++sentCount_;
     worker_->submit(std::move(job));

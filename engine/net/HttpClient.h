@@ -34,6 +34,12 @@ public:
     /// callbacks never run and their requests (with their targets) are released.
     static void destroyInstance();
 
+    /// A device without a data connection (the desktop host's --offline): while set, every
+    /// request sent fails at once, in order as always, without leaving the machine ("no network
+    /// connection"). Kept for the process, across clients.
+    static void setOffline(bool offline);
+    static bool isOffline();
+
     /// Queues `request` (retained until its response has been delivered). A null request is
     /// logged and ignored.
     void send(HttpRequest* request);

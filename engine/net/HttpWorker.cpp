@@ -120,6 +120,7 @@ HttpResult HttpWorker::perform(const HttpJob& job) {
         log("HttpClient: %s %s failed: %s", method, urlForLog(job.url).c_str(), why.c_str());
         return result;
     };
+    if (job.offline) return fail("no network connection (the device is offline)");
     for (const std::string& line : job.headers) {
         if (hasLineBreak(line)) return fail("header line with a line break refused");
     }

@@ -24,6 +24,7 @@ struct HttpJob {
     long totalTimeoutMs = 0;           ///< milliseconds for the whole exchange
     std::string caBundlePath;          ///< PEM file of trusted certificates; empty: the system's
     std::size_t maxResponseBytes = 0;  ///< a longer body fails the request; 0: no limit
+    bool offline = false;              ///< no data connection: fails without being sent
 };
 
 /// What the worker learnt about one job.

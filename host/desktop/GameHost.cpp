@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/StateDump.h"
 #include "engine/host/NativeHostTable.h"
+#include "engine/resources/FileUtils.h"
 #include "host/desktop/BusyIndicator.h"
 #include "host/desktop/DeviceUserRecord.h"
 #include "host/desktop/HostEvents.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr const char* kDumpSection = "host";
 constexpr const char* kPushEvent = "push";
+// The longest push id kept (a phone's registration ids are a few hundred bytes).
+constexpr size_t kMaxPushIdBytes = 1024;
 
 // Seeds the host's own random numbers (the uuid, the push ids): repeatable when the run is
 // (a seed or a start time was given), otherwise from the system.
@@ -58,6 +61,9 @@ void GameHost::registerEvents() {
 
 void GameHost::startGame() {
     NativeEntryPoints::InitGame();
+    // A phone's host hands the game the push id it registered before, at once.
+    std::string pushId = instance().keptPushId();
+    if (!pushId.empty()) NativeEntryPoints::SetUserPushNotificationId(pushId);
     engine::StateDump::setSection(kDumpSection, [] { return GameHost::instance().dumpSection(); });
 }
 
@@ -122,12 +128,42 @@ void GameHost::registOnGcm() {
 void GameHost::beforeFrame() {
     if (pushDueAt_ >= 0 && engine::Clock::nowSeconds() >= pushDueAt_) {
         pushDueAt_ = -1;
-        char id[40];
-        std::snprintf(id, sizeof id, "desktop-push-%016" PRIx64, static_cast<uint64_t>(random_()));
         std::string error;
-        deliverPush(id, &error);
+        deliverPush(devicePushId(), &error);
     }
     BusyIndicator::sync(busy_);
+}
+
+std::string GameHost::keptPushId() const {
+    std::string text;
+    const std::string path = dataDir_ + "/" + kPushIdFile;
+    if (dataDir_.empty() || !engine::FileUtils::getInstance()->isFileExist(path) ||
+        !engine::FileUtils::getInstance()->getContents(path, &text))
+        return "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    // An id is a short run of printable characters; anything else is not one of ours.
+    bool plain = !text.empty() && text.size() <= kMaxPushIdBytes;
+    for (unsigned char c : text)
+        plain = plain && c > 0x20 && c < 0x7F;
+    if (!plain) {
+        engine::log("desktop host: %s holds no push id; a new one is made at the next registration",
+                    kPushIdFile);
+        return "";
+    }
+    return text;
+}
+
+std::string GameHost::devicePushId() {
+    std::string id = keptPushId();
+    if (!id.empty()) return id;
+    char made[40];
+    std::snprintf(made, sizeof made, "desktop-push-%016" PRIx64, static_cast<uint64_t>(random_()));
+    id = made;
+    if (dataDir_.empty() ||
+        !engine::FileUtils::writeFileAtomically(dataDir_ + "/" + kPushIdFile, id + "\n"))
+        engine::log("desktop host: the push id cannot be kept in the data directory");
+    return id;
 }
 
 bool GameHost::deliverPush(const std::string& id, std::string* error) {

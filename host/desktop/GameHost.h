@@ -18,9 +18,13 @@ namespace desktop {
 /// The game in the desktop host: its application delegate, its start call and the `--state`
 /// change by name, and the host methods the game calls beyond the host's own: the device user
 /// record, push registration (answered a moment later through the game's two push entry points),
-/// the busy indicator, the terms-of-use view, the share link and the no-op hints. With the host
-/// methods it adds the scenario event `{"host": {"push": ID}}`, and, once the game has started,
-/// the state dump section `host`:
+/// the busy indicator, the terms-of-use view, the share link and the no-op hints.
+///
+/// Like a phone, the "device" has one push id: made at its first registration and kept in
+/// `<data dir>/device_push_id.txt`; every later registration answers with it, and the start call
+/// hands the kept one to the game (`setUserPushNotificationId`) before any screen asks. With the
+/// host methods it adds the scenario event `{"host": {"push": ID}}`, and, once the game has
+/// started, the state dump section `host`:
 ///   busy               the busy indicator is shown
 ///   agreementView      the terms-of-use view is shown
 ///   pushPending        a push registration waits for its answer
@@ -31,6 +35,8 @@ class GameHost {
 public:
     /// Engine seconds between "RegistOnGCM" and its answer.
     static constexpr double kPushDelaySeconds = 1;
+    /// The file in the data directory that keeps the device's push id.
+    static constexpr const char* kPushIdFile = "device_push_id.txt";
 
     /// The one instance, made on first use.
     static GameHost& instance();
@@ -63,6 +69,10 @@ private:
     GameHost() = default;
 
     void registOnGcm();
+    /// The push id kept in the data directory, or "" when there is none (or it is damaged).
+    std::string keptPushId() const;
+    /// The device's push id: the kept one, else a new one, kept.
+    std::string devicePushId();
     void showProgressBar(bool shown);
     bool showAgreementView(bool accepted);
     void share(const std::string& link, const std::string& content);

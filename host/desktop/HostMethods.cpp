@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/HostKeyboard.h"
 #include "engine/host/NativeHostTable.h"
+#include "engine/net/HttpClient.h"
 #include "host/desktop/CommandLine.h"
 
 #ifndef TOVARO_VERSION
@@ -17,6 +18,9 @@ void addHostMethods(engine::NativeHostTable& table, const HostOptions& options,
     table.setString("GetVersionInfo", [] { return std::string(hostVersion()); });
     bool online = !options.offline;
     table.setBool("IsNetworkConnection", [online] { return online; });
+    // Offline is a device without a data connection: the game's requests fail as a phone's
+    // would, whatever answers on the network.
+    engine::HttpClient::setOffline(options.offline);
     // Headless runs type into the focused box themselves (the scenario's `text` step) and the
     // window types through SDL's text input, so the keyboard is only written down.
     table.setVoidStringInt(

@@ -62,6 +62,7 @@ TEST_F(FaultsTest, ABadServerChangesNoRecordAndNothingCrashes) {
     httplib::Server& routes = server_->Routes();
     routes.Get("/500/.*", answer(500, record));
     routes.Get("/404/.*", answer(404, record));
+    routes.Get("/302/.*", answer(302, record));  // a captive portal's redirect
     routes.Get("/garbage/.*", answer(200, "<html><body>Service Unavailable</body></html>"));
     routes.Get("/empty/.*", answer(200, ""));
     routes.Get("/unclosed/.*", answer(200, record + "\n"));  // not ending in "}"
@@ -105,6 +106,7 @@ TEST_F(FaultsTest, ABadServerChangesNoRecordAndNothingCrashes) {
         {base + "/silent/GamePlatform", true, "timed out"},
         {base + "/500/GamePlatform", true, "HTTP status 500"},
         {base + "/404/GamePlatform", true, "HTTP status 404"},
+        {base + "/302/GamePlatform", true, "HTTP status 302"},
         {base + "/truncated/GamePlatform", true, "transfer closed"},
         {base + "/huge/GamePlatform", true, "response larger than 16777216 bytes"},
         {base + "/garbage/GamePlatform", false, ""},
