@@ -2,9 +2,11 @@
 // (frame_names.txt) is defined by a sprite sheet, every frame name in the game's code is in that
 // list and in the pack, every sheet's texture exists and holds all of its frames, every file the
 // game opens by path (asset_files.txt) exists, the bitmap fonts cover the signs the game prints,
-// the particle systems finish, and the sounds are plain MP3 streams.
+// the particle systems finish, the sounds are plain MP3 streams, and every frame and file the
+// layouts name is in the pack.
 #include <gtest/gtest.h>
 
+#include <json/json.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -256,6 +258,59 @@ TEST_F(AssetPack, EveryFileTheGameOpensByPathExists) {
         if (p.extension() == ".png") {
             EXPECT_TRUE(pngSize(p)) << rel << " is not a PNG";
         }
+    }
+}
+
+// Every name a layout (ccb/.../*.ccbi) gives in `node`: frames (of nodes, buttons and the
+// timelines' spriteFrame keyframes) and files, each with where it was met.
+void layoutNames(const Json::Value& node, const std::string& where,
+                 std::vector<std::pair<std::string, std::string>>* frames,
+                 std::vector<std::pair<std::string, std::string>>* files) {
+    static const char* const kFrameKeys[] = {"spriteFrame", "normalFrame", "selectedFrame",
+                                             "disabledFrame", "backgroundFrame"};
+    static const char* const kFileKeys[] = {"file",          "normalImage", "selectedImage",
+                                            "disabledImage", "background",  "fntFile"};
+    if (node.isArray()) {
+        for (const Json::Value& child : node)
+            layoutNames(child, where, frames, files);
+        return;
+    }
+    if (!node.isObject()) return;
+    for (const char* key : kFrameKeys)
+        if (node[key].isString()) frames->emplace_back(node[key].asString(), where);
+    for (const char* key : kFileKeys)
+        if (node[key].isString()) files->emplace_back(node[key].asString(), where);
+    if (node["property"] == "spriteFrame") {
+        for (const Json::Value& key : node["keyframes"])
+            if (key["value"].isString()) frames->emplace_back(key["value"].asString(), where);
+    }
+    for (const std::string& member : node.getMemberNames())
+        layoutNames(node[member], where, frames, files);
+}
+
+TEST_F(AssetPack, EveryFrameAndFileALayoutNamesIsInThePack) {
+    const std::vector<fs::path> layouts = filesUnder(root_ / "ccb", ".ccbi");
+    ASSERT_GT(layouts.size(), 5u) << "no layouts under " << root_ / "ccb";
+    for (const fs::path& layout : layouts) {
+        const std::string where = fs::relative(layout, root_).generic_string();
+        std::ifstream in(layout, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        Json::Value root;
+        Json::CharReaderBuilder builder;
+        builder["allowComments"] = true;
+        std::string errors;
+        std::istringstream stream(text.str());
+        ASSERT_TRUE(Json::parseFromStream(builder, stream, &root, &errors))
+            << where << ": " << errors;
+        std::vector<std::pair<std::string, std::string>> frames, files;
+        layoutNames(root, where, &frames, &files);
+        for (const auto& [frame, in] : frames)
+            EXPECT_TRUE(frames_.count(frame))
+                << in << " names the frame " << frame << ", which no sheet defines";
+        for (const auto& [file, in] : files)
+            EXPECT_TRUE(fs::is_regular_file(root_ / file))
+                << in << " names the missing file " << file;
     }
 }
 
