@@ -211,26 +211,4 @@ private:
     std::vector<GameRecord> records_;
 };
 
-/// A loop that lets the bot act before each frame of the loop it wraps.
-class AutoplayFrameLoop : public FrameLoop {
-public:
-    AutoplayFrameLoop(std::unique_ptr<FrameLoop> inner, Autoplay* bot)
-        : inner_(std::move(inner)), bot_(bot) {}
-    bool runFrame() override {
-        if (!inner_->isQuit()) bot_->beforeFrame();
-        return inner_->runFrame();
-    }
-    bool isQuit() const override { return inner_->isQuit(); }
-    void enterBackground() override { inner_->enterBackground(); }
-    void enterForeground() override { inner_->enterForeground(); }
-    bool saveScreenshot(const std::string& path, std::string* error) override {
-        return inner_->saveScreenshot(path, error);
-    }
-    const char* rendererKind() const override { return inner_->rendererKind(); }
-
-private:
-    std::unique_ptr<FrameLoop> inner_;
-    Autoplay* bot_;  // not owned
-};
-
 }  // namespace desktop

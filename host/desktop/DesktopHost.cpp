@@ -25,6 +25,7 @@
 #include "host/desktop/HostMethods.h"
 #include "host/desktop/HostStateDump.h"
 #include "host/desktop/Scenario.h"
+#include "host/desktop/StartupTapper.h"
 
 namespace desktop {
 
@@ -139,7 +140,15 @@ int DesktopHost::run() {
     if (options_.autoplay) {
         autoplay_ = std::make_unique<Autoplay>([this](const std::string& line) { say(line); },
                                                options_.games);
-        loop_ = std::make_unique<AutoplayFrameLoop>(std::move(loop_), autoplay_.get());
+        startupTapper_ =
+            std::make_unique<StartupTapper>([this](const std::string& line) { say(line); });
+        StartupTapper* tapper = startupTapper_.get();
+        Autoplay* bot = autoplay_.get();
+        // The start-up screens are the tapper's (their intro shows blocks and animals, which are
+        // not the play screen's); the bot plays from where they end.
+        loop_ = std::make_unique<GameFrameLoop>(std::move(loop_), [tapper, bot] {
+            if (!tapper->beforeFrame()) bot->beforeFrame();
+        });
     }
     if (!options_.script.empty() && !runScenario(scenario)) return kExitFailed;
     if (!runRequestedFrames()) return kExitFailed;

@@ -15,6 +15,7 @@ class Application;
 namespace desktop {
 
 class Autoplay;
+class StartupTapper;
 class EngineLogFile;
 class FrameLoop;
 class HostStateDump;
@@ -74,8 +75,9 @@ private:
     ApplicationFactory demo_;
     std::string dataDir_;
     engine::NativeHostTable hostTable_;
-    std::unique_ptr<EngineLogFile> logFile_;  // --log: where the engine's lines go
-    std::unique_ptr<Autoplay> autoplay_;      // --autoplay: the bot, acting before each frame
+    std::unique_ptr<EngineLogFile> logFile_;        // --log: where the engine's lines go
+    std::unique_ptr<Autoplay> autoplay_;            // --autoplay: the bot, acting before each frame
+    std::unique_ptr<StartupTapper> startupTapper_;  // --autoplay: its way to the main menu
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<HostStateDump> dump_;

@@ -417,7 +417,7 @@ bool Scenario::waitFor(const Json::Value& body, std::string* why) {
     return false;
 }
 
-engine::Node* Scenario::findTappable(const std::string& name) const {
+engine::Node* Scenario::findTappable(const std::string& name) {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
     // Touches are not dispatched while a transition runs: the node is not tappable yet.

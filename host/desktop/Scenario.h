@@ -43,6 +43,11 @@ public:
     /// first step that fails, with `*error` naming the step (its number and its JSON) and why.
     bool run(FrameLoop& loop, const HostStateDump& dump, const Printer& print, std::string* error);
 
+    /// The first visible, enabled node named `name` in the running scene, as `tapNode` presses
+    /// it (a menu item counts as enabled when it and its menu are); null while a transition runs
+    /// or touches are not dispatched, or when there is none.
+    static engine::Node* findTappable(const std::string& name);
+
     /// How long `tapNode` waits for its node to be there (seconds).
     static constexpr double kTapNodeWaitSeconds = 5;
     /// How long `waitFor` waits without a "timeout" (seconds).
@@ -65,7 +70,6 @@ private:
     bool tapNode(const std::string& name, std::string* why);
     bool expect(const Json::Value& body, std::string* why);
     bool text(const std::string& typed, std::string* why);
-    engine::Node* findTappable(const std::string& name) const;
 
     std::vector<Step> steps_;
     FrameLoop* loop_ = nullptr;

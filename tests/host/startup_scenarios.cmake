@@ -1,0 +1,7 @@
+# The start-up screens' scenario tests, included by CMakeLists.txt: cases in the format of
+# `host_cases` there. The game starts from its first frame (no --state).
+list(APPEND host_cases
+    "startup_offline|0|all 20 steps passed|data/settings.json|--offline|--script|${scenarios}/startup_offline.json"
+    "startup_no_server|0|all 20 steps passed||--server|http://127.0.0.1:1/GamePlatform|--script|${scenarios}/startup_offline.json"
+    "startup_autoplay|0|autoplay: skipped the intro\n.*autoplay: pressed menuItemStart on the title\n.*all 2 steps passed||--offline|--autoplay|--script|${scenarios}/startup_autoplay.json|--seconds|1"
+)
