@@ -52,6 +52,15 @@ bool HttpClient::isOffline() {
     return gOffline;
 }
 
+bool HttpClient::waitForAnswers() {
+    HttpClient* client = gClient;
+    if (client == nullptr || client->inFlight_.empty()) return true;
+    // Each request ends by its own total time-out; a second more each covers the worker's turns.
+    const double bound =
+        static_cast<double>(client->inFlight_.size()) * (client->totalTimeout_ + 1);
+    return client->worker_->waitIdle(bound);
+}
+
 HttpClient::HttpClient() : worker_(std::make_unique<HttpWorker>()) {}
 
 HttpClient::~HttpClient() {

@@ -40,6 +40,13 @@ public:
     static void setOffline(bool offline);
     static bool isOffline();
 
+    /// Waits until the worker has performed every request sent so far, so that the next frame
+    /// delivers their answers: the desktop host's headless runs, whose virtual clock would
+    /// otherwise run many seconds ahead of the network, call it before each frame. Each request
+    /// is bounded by its own time-outs. Returns at once without a client or without requests in
+    /// flight; false when the wait gave up.
+    static bool waitForAnswers();
+
     /// Queues `request` (retained until its response has been delivered). A null request is
     /// logged and ignored.
     void send(HttpRequest* request);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -89,6 +90,7 @@ void HttpWorker::stop() {
         results_.clear();
     }
     wake_.notify_all();
+    idle_.notify_all();
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
     if (thread_.joinable()) thread_.join();
 }
@@ -102,12 +104,23 @@ void HttpWorker::run() {
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            performing_ = true;
         }
         HttpResult result = perform(job);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) return;
-        results_.push_back(std::move(result));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            performing_ = false;
+            if (stopping_) return;
+            results_.push_back(std::move(result));
+        }
+        idle_.notify_all();
     }
+}
+
+bool HttpWorker::waitIdle(double seconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::duration<double>(seconds),
+                          [this] { return stopping_ || (jobs_.empty() && !performing_); });
 }
 
 HttpResult HttpWorker::perform(const HttpJob& job) {

@@ -51,6 +51,9 @@ public:
     void submit(HttpJob job);
     /// The results finished since the last call, in submission order.
     std::vector<HttpResult> takeResults();
+    /// Waits until every job submitted so far has been performed (its result waits for
+    /// `takeResults`), at most `seconds`. True when none is left to perform.
+    bool waitIdle(double seconds);
     /// Aborts the transfer in progress, drops queued jobs and results, and joins the thread.
     /// Nothing is submitted or finished afterwards.
     void stop();
@@ -58,7 +61,9 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;  // told when a job has been performed
     std::deque<HttpJob> jobs_;
+    bool performing_ = false;  // a job taken from `jobs_` is being performed
     std::vector<HttpResult> results_;
     std::atomic<bool> stopping_{false};
     void* multi_ = nullptr;  // the CURLM handle; created here so that `stop` can wake its poll

@@ -1,6 +1,8 @@
 #include "host/desktop/FrameLoop.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
 
 namespace desktop {
 
@@ -17,6 +19,12 @@ bool save(engine::Renderer* renderer, const std::string& path, std::string* erro
     return true;
 }
 }  // namespace
+
+bool HeadlessFrameLoop::runFrame() {
+    if (!engine::HttpClient::waitForAnswers())
+        engine::log("desktop host: the network did not answer in time; the frame goes on");
+    return loop_.runFrame();
+}
 
 bool HeadlessFrameLoop::isQuit() const {
     return engine::Director::getInstance()->isEnded();

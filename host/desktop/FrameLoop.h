@@ -29,7 +29,9 @@ public:
 class HeadlessFrameLoop : public FrameLoop {
 public:
     engine::HeadlessMainLoop& loop() { return loop_; }
-    bool runFrame() override { return loop_.runFrame(); }
+    /// Waits for the network first (`engine::HttpClient::waitForAnswers`): on the virtual clock
+    /// a request is answered in the frame after the one that sent it, in every run alike.
+    bool runFrame() override;
     bool isQuit() const override;
     void enterBackground() override { loop_.enterBackground(); }
     void enterForeground() override { loop_.enterForeground(); }

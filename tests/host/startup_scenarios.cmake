@@ -5,3 +5,12 @@ list(APPEND host_cases
     "startup_no_server|0|all 20 steps passed||--server|http://127.0.0.1:1/GamePlatform|--script|${scenarios}/startup_offline.json"
     "startup_autoplay|0|autoplay: skipped the intro\n.*autoplay: pressed menuItemStart on the title\n.*all 2 steps passed||--offline|--autoplay|--script|${scenarios}/startup_autoplay.json|--seconds|1"
 )
+
+# The title's sync against a real tovaro-server, start after start (startup_server.py says what
+# it checks). A build without the server (the ARM64 cross build) has no such test.
+if(TARGET tovaro-server)
+    add_test(NAME host_startup_server
+        COMMAND ${TOVARO_PYTHON} -B ${CMAKE_CURRENT_SOURCE_DIR}/startup_server.py
+                $<TARGET_FILE:tovaro> $<TARGET_FILE:tovaro-server> ${work}/startup_server)
+    set_tests_properties(host_startup_server PROPERTIES ENVIRONMENT "${host_env}")
+endif()
