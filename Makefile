@@ -20,9 +20,9 @@ build: setup $(BUILD_DIR)/build.ninja
 	$(if $(strip $(CMAKE_FLAGS)),cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) > /dev/null)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Playing needs the game and its assets only, not the test programs.
+# Playing needs the game, its assets and its server only, not the test programs.
 build-play: setup $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target tovaro tovaro_assets
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tovaro tovaro_assets tovaro-server
 
 play: build-play
 	@scripts/play $(BUILD_DIR)

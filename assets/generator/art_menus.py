@@ -285,10 +285,10 @@ def nickname_edit(w, h):
 def loading_text(w, h):
     """The loading screen's caption. The screen centres the picture 100 points below the middle
     of the window, with its two-line hint 25 points lower still and the host's busy spinner in
-    the middle of the window: the caption keeps to the picture's bottom fifth, under the hint,
+    the middle of the window: the caption keeps to the picture's bottom 60 pixels, under the hint,
     and the rest stays clear."""
     c = Canvas(w, h)
-    c.fit_text(w / 2, h * 0.84, "加载中...", 52, w - 20, WHITE, stroke=(200, 100, 40), stroke_width=4)
+    c.fit_text(w / 2, h - 30, "加载中...", 46, w - 20, WHITE, stroke=(200, 100, 40), stroke_width=4)
     return c.finish()
 
 

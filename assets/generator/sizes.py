@@ -97,7 +97,7 @@ SIZES = {
     "tutorial_panel": (600, 700),
     "help_picture": (520, 300),
     "nickname_edit": (60, 50),    # 9-slice edit box, stretched by the engine
-    "loading_text": (420, 200),   # the caption at the bottom, the hint above it
+    "loading_text": (420, 240),   # the caption at the bottom, the hint above it
     "quest_count_bg": (44, 44),   # badge behind the result's new-quest count
     "enemy_face": (96, 90),       # animal portraits
     "volcano_mountain": (360, 260),

@@ -13,6 +13,7 @@
 #include "engine/base/StateDump.h"
 #include "engine/host/NativeHostTable.h"
 #include "engine/resources/FileUtils.h"
+#include "host/desktop/AgreementView.h"
 #include "host/desktop/BusyIndicator.h"
 #include "host/desktop/DeviceUserRecord.h"
 #include "host/desktop/HostEvents.h"
@@ -132,6 +133,7 @@ void GameHost::beforeFrame() {
         deliverPush(devicePushId(), &error);
     }
     BusyIndicator::sync(busy_);
+    AgreementView::sync(agreementView_, options_.agree);
 }
 
 std::string GameHost::keptPushId() const {

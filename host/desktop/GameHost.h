@@ -18,7 +18,8 @@ namespace desktop {
 /// The game in the desktop host: its application delegate, its start call and the `--state`
 /// change by name, and the host methods the game calls beyond the host's own: the device user
 /// record, push registration (answered a moment later through the game's two push entry points),
-/// the busy indicator, the terms-of-use view, the share link and the no-op hints.
+/// the busy indicator, the terms-of-use view (drawn by `AgreementView`), the share link and the
+/// no-op hints.
 ///
 /// Like a phone, the "device" has one push id: made at its first registration and kept in
 /// `<data dir>/device_push_id.txt`; every later registration answers with it, and the start call

@@ -12,7 +12,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/NativeHostTable.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "host/desktop/AgreementView.h"
 #include "host/desktop/BusyIndicator.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DeviceUserRecord.h"
@@ -128,6 +131,25 @@ TEST_F(GameHostTest, PushRegistrationIsAnsweredASecondLaterThroughBothEntryPoint
     EXPECT_NE(error.find("push wants an id string"), std::string::npos);
 }
 
+TEST_F(GameHostTest, TheDeviceHasOnePushIdKeptInItsDataDirectory) {
+    auto registration = [this] {
+        Install();
+        table_->callStaticVoid("RegistOnGCM");
+        engine::Clock::advance(desktop::GameHost::kPushDelaySeconds);
+        Host().beforeFrame();
+        return GameManager::Instance()->GetUserPushNotificationId();
+    };
+    const std::string first = registration();
+    EXPECT_EQ(first.rfind("desktop-push-", 0), 0u) << first;
+    EXPECT_EQ(ReadFile(DataPath(desktop::GameHost::kPushIdFile)), first + "\n");
+    EXPECT_EQ(registration(), first);  // another run of the host: the same id
+    // A file that holds no plain id is not taken for one: a new id replaces it.
+    WriteFile(DataPath(desktop::GameHost::kPushIdFile), "id with spaces\n");
+    const std::string renewed = registration();
+    EXPECT_EQ(renewed.rfind("desktop-push-", 0), 0u) << renewed;
+    EXPECT_EQ(ReadFile(DataPath(desktop::GameHost::kPushIdFile)), renewed + "\n");
+}
+
 TEST_F(GameHostTest, OfflineNoPushIdComesAndTheTermsCannotBeShown) {
     desktop::HostOptions offline;
     offline.offline = true;
@@ -142,6 +164,9 @@ TEST_F(GameHostTest, OfflineNoPushIdComesAndTheTermsCannotBeShown) {
 }
 
 TEST_F(GameHostTest, TheAgreementViewAndItsBoxFollowTheCommandLine) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Images/Equip/equip.plist");
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    frames(1);
     for (bool agree : {false, true}) {
         desktop::HostOptions options;
         options.agree = agree;
@@ -152,8 +177,24 @@ TEST_F(GameHostTest, TheAgreementViewAndItsBoxFollowTheCommandLine) {
         EXPECT_TRUE(Host().dumpSection()["agreementView"].asBool());
         ASSERT_TRUE(table_->callStaticBool("IsAgreeChecked", &checked));
         EXPECT_EQ(checked, agree);
+        // The page is drawn over the scene, its box as ticked as the host answers.
+        Host().beforeFrame();
+        desktop::AgreementView* view = desktop::AgreementView::find();
+        ASSERT_NE(view, nullptr);
+        bool boxShown = false;
+        for (engine::Node* child : view->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite == nullptr || sprite->getSpriteFrame() == nullptr) continue;
+            boxShown = true;
+            EXPECT_EQ(sprite->getSpriteFrame(),
+                      engine::SpriteFrameCache::getInstance()->findSpriteFrame(
+                          agree ? "checkbox_on.png" : "checkbox_off.png"));
+        }
+        EXPECT_TRUE(boxShown);
         ASSERT_TRUE(table_->callStaticVoid("HideWebViewAgreeHadler"));
         EXPECT_FALSE(Host().dumpSection()["agreementView"].asBool());
+        Host().beforeFrame();
+        EXPECT_EQ(desktop::AgreementView::find(), nullptr);
     }
     engine::LogCapture log;
     ASSERT_TRUE(table_->callStaticVoidStringString("KakaoLinkHadler", "http://share/1", "来玩吧"));
