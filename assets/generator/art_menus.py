@@ -292,26 +292,20 @@ def loading_text(w, h):
     return c.finish()
 
 
-def help_picture(w, h, topic, page):
-    """A help page picture drawn from the game's own art."""
+def tutorial_hand(w, h):
+    """The tutorial's finger: a white glove pointing up, its fingertip at the top, a little left
+    of the centre (the point that touches: an anchor of (0.36, 1))."""
     c = Canvas(w, h)
-    c.rect(0, 0, w, h, fill=(255, 250, 236), outline=(210, 150, 80), width=4, radius=20)
-    titles = {1: "提示", 2: "资料", 3: "方块", 4: "分数"}
-    c.text(24, 24, "%s %d" % (titles.get(topic, "帮助"), page), 22, (200, 100, 40), anchor="lm")
-    rnd = random.Random(topic * 100 + page)
-    if topic in (1, 3):
-        names = ["blue", "green", "red", "yellow"]
-        for k in range(5):
-            col = names[rnd.randrange(4)] if topic == 1 else names[(k + page) % 4]
-            blk = art_blocks.colour_block(88, 76, col)
-            c.paste(blk.resize((88 * SUPER, 76 * SUPER)), w / 2 - 44, h - 96 - k * 50)
-        c.line([(w / 2 + 60, h / 2), (w - 60, h / 2)], (240, 80, 60), 8)
-        c.poly([(w - 40, h / 2), (w - 70, h / 2 - 20), (w - 70, h / 2 + 20)], fill=(240, 80, 60))
-    else:
-        kinds = ["bird", "frog", "fmonkey", "fox"]
-        for k, kind in enumerate(kinds):
-            img = art_animals.figure(kind, eyes="happy" if topic == 4 else "open", mouth=0.5).resize((100, 110))
-            c.paste(img.resize((100 * SUPER, 110 * SUPER)), 30 + k * 120, h - 140)
-        if topic == 4:
-            c.text(w / 2, 80, "+100  +1200  X4", 30, (240, 90, 60), stroke=WHITE, stroke_width=3)
+    skin, edge = (255, 255, 255), (90, 70, 60)
+    fx = w * 0.36
+    # the pointing finger
+    c.rect(fx - 9, 2, fx + 9, h * 0.55, fill=skin, outline=edge, width=3, radius=9)
+    # the fist with three folded fingers and the thumb
+    c.rect(w * 0.18, h * 0.42, w * 0.86, h * 0.86, fill=skin, outline=edge, width=3, radius=16)
+    for k in range(3):
+        x = w * 0.54 + k * w * 0.11
+        c.line([(x, h * 0.44), (x, h * 0.62)], edge, 2)
+    c.rect(w * 0.06, h * 0.5, w * 0.32, h * 0.7, fill=skin, outline=edge, width=3, radius=10)
+    # the cuff
+    c.rect(w * 0.24, h * 0.84, w * 0.8, h - 2, fill=(250, 140, 60), outline=edge, width=3, radius=6)
     return c.finish()

@@ -46,6 +46,11 @@ def _loose(out):
     return "loose files: %d" % len(loose.write_all(out))
 
 
+def _layouts(out):
+    import tutorial_layouts
+    return "layouts: %d" % len(tutorial_layouts.write_all(out))
+
+
 def _effect(out, name):
     import audio
     return audio.write_effect(out, name)
@@ -98,7 +103,8 @@ def build(out, source, review, jobs):
             order = sorted(range(len(sheet_table.SHEETS)), key=lambda i: "EnemySpr" not in sheet_table.SHEETS[i][0])
             futures = [pool.submit(_sheet, work, i) for i in order]
             futures += [pool.submit(_music, work, n, tmp) for n in sorted(audio.MUSIC)]
-            futures += [pool.submit(_fonts, work), pool.submit(_particles, work), pool.submit(_loose, work)]
+            futures += [pool.submit(_fonts, work), pool.submit(_particles, work), pool.submit(_loose, work),
+                        pool.submit(_layouts, work)]
             futures += [pool.submit(_effect, work, n) for n in sorted(audio.EFFECTS)]
             for f in futures:
                 f.result()

@@ -3,13 +3,14 @@ edit box and the help pages' pictures, plus the system font face."""
 import os
 import shutil
 
+import art_help
 import art_menus
 from draw import FONT_PATH
 from sheets import save_png
 from sizes import SIZES
 
 # help topic (1 tips, 2 profile, 3 blocks, 4 score) -> number of pages with a picture
-HELP_PAGES = {1: 3, 2: 2, 3: 3, 4: 2}
+HELP_PAGES = art_help.HELP_PAGES
 
 
 def write_all(out_dir):
@@ -24,7 +25,7 @@ def write_all(out_dir):
     for topic in sorted(HELP_PAGES):
         for page in range(1, HELP_PAGES[topic] + 1):
             put("Data/Help/help_%02d%02d.png" % (topic, page),
-                art_menus.help_picture(*SIZES["help_picture"], topic, page))
+                art_help.help_picture(*SIZES["help_picture"], topic, page))
     os.makedirs(os.path.join(out_dir, "Fonts"), exist_ok=True)
     shutil.copyfile(FONT_PATH, os.path.join(out_dir, "Fonts", "wqy-microhei.ttc"))
     written.append("Fonts/wqy-microhei.ttc")

@@ -288,6 +288,7 @@ LEADERBOARD += [
 ]
 QUEST += [
     F("tutorial_bg.png", "tutorial_panel", ui.panel, "教程"),
+    F("tutorial_hand.png", "tutorial_hand", art_menus.tutorial_hand),
 ]
 
 SHEETS = [

@@ -95,6 +95,7 @@ SIZES = {
     "producer_emblem": (240, 240),  # the logo screen's opening mark
     "tap_area": (16, 16),         # a clear picture, scaled up to a whole-screen button
     "tutorial_panel": (600, 700),
+    "tutorial_hand": (64, 90),    # the tutorial's finger, its tip at (0.36, 1)
     "help_picture": (520, 300),
     "nickname_edit": (60, 50),    # 9-slice edit box, stretched by the engine
     "loading_text": (420, 240),   # the caption at the bottom, the hint above it

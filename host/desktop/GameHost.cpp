@@ -17,6 +17,7 @@
 #include "host/desktop/BusyIndicator.h"
 #include "host/desktop/DeviceUserRecord.h"
 #include "host/desktop/HostEvents.h"
+#include "host/desktop/ScreenOpener.h"
 
 namespace desktop {
 
@@ -58,6 +59,7 @@ std::unique_ptr<engine::Application> GameHost::createApplication() {
 
 void GameHost::registerEvents() {
     HostEvents::registerHandler(kPushEvent, pushEvent);
+    ScreenOpener::registerEvents();
 }
 
 void GameHost::startGame() {

@@ -44,7 +44,8 @@ public:
 
     /// The game's application delegate; the host owns it and calls `run()` on it.
     static std::unique_ptr<engine::Application> createApplication();
-    /// Registers the game's scenario events ("push") with `HostEvents`, before a scenario is read.
+    /// Registers the game's scenario events ("push", and "open": `ScreenOpener`) with `HostEvents`,
+    /// before a scenario is read.
     static void registerEvents();
     /// The host's start call into the game (`initGame`), made once the application has launched.
     static void startGame();

@@ -1,6 +1,10 @@
 #include "Scenes/MainMenu/SubScreens.h"
 
 #include "Framework/UI/GameLayer.h"
+#include "Scenes/Help/HelpLayer.h"
+#include "Scenes/MyInformation/MyInformationLayer.h"
+#include "Scenes/Option/OptionLayer.h"
+#include "Scenes/Option/TutorialLayer.h"
 #include "engine/base/Log.h"
 
 // One line per screen: a screen that arrives returns its `create()` here (and includes its
@@ -9,13 +13,13 @@ GameLayer* SubScreens::CreateLeaderboard() {
     return NotBuiltYet("LeaderboardLayer");
 }
 GameLayer* SubScreens::CreateMyInformation() {
-    return NotBuiltYet("MyInformationLayer");
+    return MyInformationLayer::create();
 }
 GameLayer* SubScreens::CreateOption() {
-    return NotBuiltYet("OptionLayer");
+    return OptionLayer::create();
 }
 GameLayer* SubScreens::CreateHelp() {
-    return NotBuiltYet("HelpLayer");
+    return HelpLayer::create();
 }
 GameLayer* SubScreens::CreateLogin() {
     return NotBuiltYet("LoginLayer");
@@ -27,7 +31,10 @@ GameLayer* SubScreens::CreateGift() {
     return NotBuiltYet("MessageBoxLayer");
 }
 GameLayer* SubScreens::CreateTutorial() {
-    return NotBuiltYet("TutorialLayer");
+    return TutorialLayer::create();
+}
+GameLayer* SubScreens::CreateLicenseAgreement() {
+    return NotBuiltYet("LicenseAgreementLayer");
 }
 
 GameLayer* SubScreens::NotBuiltYet(const char* screen) {

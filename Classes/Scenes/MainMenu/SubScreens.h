@@ -27,6 +27,8 @@ public:
     /// `TutorialLayer`: over the equip screen, from its tutorial button and on the first play. It
     /// closes with `EquipLayer::CloseTutorial(itself)`.
     static GameLayer* CreateTutorial();
+    /// `LicenseAgreementLayer`: the terms of use, over the options screen.
+    static GameLayer* CreateLicenseAgreement();
 
 private:
     /// Null, with the log line "`screen` is not built yet".

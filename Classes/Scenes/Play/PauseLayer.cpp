@@ -3,6 +3,7 @@
 #include "Framework/GameManager.h"
 #include "Framework/GameStates.h"
 #include "Framework/SoundManager.h"
+#include "Scenes/Option/OptionLayer.h"
 #include "Scenes/Play/PlayLayer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -81,8 +82,11 @@ void PauseLayer::onMenuItemMainMenuClicked(engine::Ref* /*sender*/) {
 
 void PauseLayer::onMenuItemOptionClicked(engine::Ref* /*sender*/) {
     if (!Press()) return;
-    // The options screen arrives with the menus: it is created here with its close button shown
-    // (OptionLayer::create(), SetCloseButtonEnabled(true)) and added as a child of this pop-up,
-    // and closing it enables this menu again.
-    engine::log("OptionLayer is not built yet");
+    // The options over the pause: their close button shows, and closing them enables this menu
+    // again.
+    OptionLayer* options = OptionLayer::create();
+    if (options == nullptr) return;
+    options->SetCloseButtonEnabled(true);
+    SetMenuEnabled(false);
+    addChild(options);
 }
