@@ -54,4 +54,8 @@ bool FontFace::renderLine(const std::string& utf8, GlyphLine* out) const {
     return true;
 }
 
+bool FontFace::hasGlyph(char32_t c) const {
+    return font_ != nullptr && TTF_GlyphIsProvided32(font_, static_cast<Uint32>(c)) != 0;
+}
+
 }  // namespace engine

@@ -33,6 +33,9 @@ public:
     /// Rasterises `utf8` as one line into `*out`, as tall as the face's height. Returns false
     /// for "" and, logged, when the text cannot be rendered; `*out` is then empty.
     bool renderLine(const std::string& utf8, GlyphLine* out) const;
+    /// True when the face has its own glyph for the code point `c` (a missing one is drawn as
+    /// the face's empty box).
+    bool hasGlyph(char32_t c) const;
 
 private:
     friend class FontTable;

@@ -2,8 +2,8 @@
 // (frame_names.txt) is defined by a sprite sheet, every frame name in the game's code is in that
 // list and in the pack, every sheet's texture exists and holds all of its frames, every file the
 // game opens by path (asset_files.txt) exists, the bitmap fonts cover the signs the game prints,
-// the particle systems finish, the sounds are plain MP3 streams, and every frame and file the
-// layouts name is in the pack.
+// the particle systems finish, the sounds are plain MP3 streams, every frame and file the
+// layouts name is in the pack, and the system face has every character the game shows.
 #include <gtest/gtest.h>
 
 #include <json/json.h>
@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "assets/CodeFrameNames.h"
+#include "engine/resources/FontFace.h"
+#include "engine/resources/FontTable.h"
+#include "engine/resources/Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -221,8 +224,12 @@ TEST_F(AssetPack, EveryFrameNameInTheGamesCodeIsListedAndInThePack) {
         EXPECT_TRUE(formatsInCode.count(f.format))
             << "FrameFormats() has \"" << f.format << "\", which the game's code no longer uses";
         EXPECT_FALSE(f.names.empty()) << "\"" << f.format << "\" makes no names";
-        for (const std::string& name : f.names)
-            checkFrame(name, "\"" + f.format + "\"");
+        for (const std::string& name : f.names) {
+            if (f.format.find('/') == std::string::npos)
+                checkFrame(name, "\"" + f.format + "\"");
+            else  // a pattern of files the game opens by path
+                EXPECT_TRUE(files.count(name)) << name << " is not in asset_files.txt";
+        }
     }
 }
 
@@ -390,6 +397,69 @@ TEST_F(AssetPack, SoundsAreMp3StreamsWithoutTags) {
         EXPECT_TRUE(head[0] == 0xFF && (head[1] & 0xE0) == 0xE0) << file << " does not start "
                                                                  << "with an MP3 frame";
     }
+}
+
+template <class F>
+void EachMember(const Json::Value& value, F&& f) {
+    if (value.isObject()) {
+        for (const std::string& key : value.getMemberNames()) {
+            f(key, value[key]);
+            EachMember(value[key], f);
+        }
+    } else if (value.isArray()) {
+        for (const Json::Value& element : value)
+            EachMember(element, f);
+    }
+}
+
+std::optional<Json::Value> ReadJson(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    std::string errors;
+    if (!Json::parseFromStream(builder, in, &root, &errors)) return std::nullopt;
+    return root;
+}
+
+/// Every character beyond ASCII in `text`, added to `found` with where it came from.
+void AddCharacters(const std::string& text, const std::string& where,
+                   std::map<uint32_t, std::string>* found) {
+    for (uint32_t c : engine::decodeUtf8(text))
+        if (c >= 0x80 && !found->count(c)) (*found)[c] = where;
+}
+
+// The system face (what every LabelTTF draws with) must hold every character the game shows:
+// the texts of the layouts, of the data files (help pages, quests, items) and of the game's code.
+TEST_F(AssetPack, TheSystemFaceHasEveryCharacterTheGameShows) {
+    std::map<uint32_t, std::string> characters;
+    for (const char* folder : {"ccb", "Data"}) {
+        for (const char* extension : {".ccbi", ".json", ".txt"}) {
+            for (const fs::path& file : filesUnder(root_ / folder, extension)) {
+                const std::string name = fs::relative(file, root_).generic_string();
+                std::optional<Json::Value> data = ReadJson(file);
+                ASSERT_TRUE(data) << name << " does not parse";
+                EachMember(*data, [&](const std::string&, const Json::Value& value) {
+                    if (value.isString()) AddCharacters(value.asString(), name, &characters);
+                });
+            }
+        }
+    }
+    const std::vector<asset_test::SourceLiteral> literals =
+        asset_test::StringLiteralsUnder(fs::path(TOVARO_SOURCE_DIR) / "Classes");
+    ASSERT_GT(literals.size(), 500u) << "the game's sources were not found";
+    for (const asset_test::SourceLiteral& l : literals)
+        AddCharacters(l.text, l.file + ":" + std::to_string(l.line), &characters);
+    ASSERT_GT(characters.size(), 300u) << "too few texts were found";
+
+    engine::FontFace* face =
+        engine::FontTable::getInstance()->openFont((root_ / "Fonts/wqy-microhei.ttc").string(), 24);
+    ASSERT_NE(face, nullptr) << "the pack's system face does not open";
+    for (const auto& [c, where] : characters)
+        EXPECT_TRUE(face->hasGlyph(c))
+            << where << ": the face has no glyph for U+" << std::hex << std::uppercase << c << " ("
+            << engine::encodeUtf8({c}) << ")";
+    engine::FontTable::destroyInstance();
 }
 
 }  // namespace

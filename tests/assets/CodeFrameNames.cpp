@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "Data/Equip.h"
+#include "Data/Help.h"
+#include "Scenes/Help/HelpLayer.h"
+#include "Scenes/MyInformation/GalleryLayer.h"
 #include "Scenes/Play/EnemyTypes.h"
 
 namespace fs = std::filesystem;
@@ -137,7 +140,7 @@ std::vector<SourceLiteral> StringLiterals(const std::string& s, const std::strin
     return out;
 }
 
-std::vector<SourceLiteral> PngLiteralsUnder(const fs::path& folder) {
+std::vector<SourceLiteral> StringLiteralsUnder(const fs::path& folder) {
     std::vector<fs::path> files;
     if (fs::is_directory(folder)) {
         for (const auto& e : fs::recursive_directory_iterator(folder)) {
@@ -152,10 +155,16 @@ std::vector<SourceLiteral> PngLiteralsUnder(const fs::path& folder) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        for (SourceLiteral& l : StringLiterals(text.str(), fs::relative(p, folder).string())) {
-            if (EndsWith(l.text, ".png")) out.push_back(std::move(l));
-        }
+        for (SourceLiteral& l : StringLiterals(text.str(), fs::relative(p, folder).string()))
+            out.push_back(std::move(l));
     }
+    return out;
+}
+
+std::vector<SourceLiteral> PngLiteralsUnder(const fs::path& folder) {
+    std::vector<SourceLiteral> out;
+    for (SourceLiteral& l : StringLiteralsUnder(folder))
+        if (EndsWith(l.text, ".png")) out.push_back(std::move(l));
     return out;
 }
 
@@ -186,6 +195,23 @@ std::vector<FrameFormat> FrameFormats() {
         if (!Equip::GetIconImage(k).empty()) icons.names.push_back(Equip::GetIconImage(k));
     }
 
+    // The gallery's animal buttons, from the gallery's own table.
+    FrameFormat galleryNormal{"%s_n.png", {}};
+    FrameFormat galleryPressed{"%s_s.png", {}};
+    for (int i = 0; i < GalleryLayer::kAnimalCount; ++i) {
+        galleryNormal.names.push_back(GalleryLayer::ButtonFrame(i, false));
+        galleryPressed.names.push_back(GalleryLayer::ButtonFrame(i, true));
+    }
+
+    // The help pages' pictures: every page of every topic as the shipped pages count them.
+    FrameFormat helpPictures{"Data/Help/help_%02d%02d.png", {}};
+    for (int topic = 1; topic <= HelpLayer::kTopicCount; ++topic) {
+        Help first;
+        const int pages = first.LoadPage(topic, 1, "en") ? first.GetPageCount() : 1;
+        for (int page = 1; page <= pages; ++page)
+            helpPictures.names.push_back(Help::GetImageFileName(topic, page));
+    }
+
     const Values buffMultipliers = {"4", "8", "16", "32", "64"};  // PlayLayer's kBuffMultipliers
     return {
         firstFrames,
@@ -193,6 +219,9 @@ std::vector<FrameFormat> FrameFormats() {
         animals,
         titles,
         icons,
+        galleryNormal,
+        galleryPressed,
+        helpPictures,
         // EquipLayer's new-notice badges: kBadgeFrames frames.
         {"push_new%d.png", Expand("push_new%d.png", {Numbers(1, 2)})},
         // BombBlock's fuse: kFireFrameCount frames.

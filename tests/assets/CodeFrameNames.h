@@ -17,7 +17,9 @@ struct SourceLiteral {
 /// delimiters of raw strings are skipped.
 std::vector<SourceLiteral> StringLiterals(const std::string& source, const std::string& file);
 
-/// The string literals ending in ".png" of every .h and .cpp file under `folder`, sorted by file.
+/// The string literals of every .h and .cpp file under `folder`, sorted by file.
+std::vector<SourceLiteral> StringLiteralsUnder(const std::filesystem::path& folder);
+/// Those of them ending in ".png".
 std::vector<SourceLiteral> PngLiteralsUnder(const std::filesystem::path& folder);
 
 /// A printf or boost::format pattern of the game's code that makes frame names, with every name

@@ -85,12 +85,15 @@ TEST_F(EquipTest, PlayPressedTwiceTakesOneLife) {
     EXPECT_EQ(Lives(), 4);
 }
 
-// Until the tutorial screen exists its seam closes at once, as a tutorial closed by the player.
+// Play on a first start opens the tutorial; closing it clears the first-start flag and plays.
 TEST_F(EquipTest, AFirstStartHidesTheTutorialButtonAndPlayGoesThroughTheTutorial) {
     StartMenu(true);
     EXPECT_EQ(Find("tutorial"), nullptr);  // hidden
     Press("menu_play");
-    EXPECT_TRUE(Logged("TutorialLayer is not built yet"));
+    EXPECT_TRUE(Data()->IsFirstInstall());
+    EXPECT_EQ(Lives(), 5);
+    ASSERT_NE(Find("menuItemClose"), nullptr);  // the tutorial's
+    Press("menuItemClose");
     EXPECT_FALSE(Data()->IsFirstInstall());
     GameDataFile saved("gameData.dat");
     ASSERT_TRUE(saved.Load());

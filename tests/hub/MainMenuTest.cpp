@@ -6,6 +6,8 @@
 #include "Platform/GamePlatform.h"
 #include "Platform/ServerBaseUrl.h"
 #include "Platform/User.h"
+#include "Scenes/Help/HelpLayer.h"
+#include "Scenes/Option/OptionLayer.h"
 #include "engine/net/HttpClient.h"
 #include "hub/HubFixture.h"
 #include "platform/PlatformServer.h"
@@ -79,18 +81,18 @@ TEST_F(MainMenuTest, SetMenuEnabledLeavesTheHomeButtonAlone) {
     EXPECT_TRUE(menu_->IsBottomMenuEnabled());
 }
 
-// The bottom buttons' sub-screens of later screens are logged; their button shows as selected.
+// A bottom button closes the open sub-screen and opens its own; its button shows as selected.
 TEST_F(MainMenuTest, ABottomButtonClosesTheEquipScreenAndOpensItsSubScreen) {
     StartMenu();
     Press("item01");
     ASSERT_EQ(Data()->GetCoin(), 750);
     Press("menuItemOption");
-    EXPECT_TRUE(Logged("OptionLayer is not built yet"));
+    EXPECT_NE(dynamic_cast<OptionLayer*>(menu_->GetCurrentMenu()), nullptr);
     EXPECT_EQ(Equip(), nullptr);
     EXPECT_EQ(Data()->GetCoin(), 1000);  // the equip screen gave its item back
     EXPECT_FALSE(menu_->GetBottomButton(MainMenuLayer::kOption)->isEnabled());
     Press("menuItemHelp");
-    EXPECT_TRUE(Logged("HelpLayer is not built yet"));
+    EXPECT_NE(dynamic_cast<HelpLayer*>(menu_->GetCurrentMenu()), nullptr);
     EXPECT_TRUE(menu_->GetBottomButton(MainMenuLayer::kOption)->isEnabled());
     Press("menuItemHome");
     EXPECT_NE(Equip(), nullptr);

@@ -5,6 +5,7 @@
 #include "Data/GameDataFile.h"
 #include "Framework/GameStates.h"
 #include "Framework/Utility.h"
+#include "Scenes/Option/OptionLayer.h"
 #include "Scenes/Play/PauseLayer.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Layer.h"
@@ -233,14 +234,27 @@ TEST_F(PauseTest, AChoiceWhileThePopUpSlidesInLeavesTheGameRunning) {
     EXPECT_TRUE(Access::IsUpdatePlayScheduled(play_));
 }
 
-TEST_F(PauseTest, TheOptionsButtonSaysTheOptionsAreNotBuiltYet) {
+// The options open over the pop-up with their close button, and the pop-up's buttons wait until
+// that button closes them.
+TEST_F(PauseTest, TheOptionsButtonOpensTheOptionsUntilTheirCloseButton) {
     StartPlaying();
     Pause();
-    engine::LogCapture log;
+    PauseLayer* pause = play_->GetPauseLayer();
     TapNode(Named("pauseOption"));
-    EXPECT_TRUE(log.contains("OptionLayer is not built yet"));
-    EXPECT_NE(play_->GetPauseLayer(), nullptr);
-    EXPECT_TRUE(play_->GetPauseLayer()->IsMenuEnabled());
+    OptionLayer* options = nullptr;
+    for (engine::Node* child : pause->getChildren())
+        if (auto* o = dynamic_cast<OptionLayer*>(child)) options = o;
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->IsCloseButtonEnabled());
+    EXPECT_FALSE(pause->IsMenuEnabled());
+    ASSERT_NE(Named("menuItemClose"), nullptr);
+    EXPECT_TRUE(Named("menuItemClose")->isVisible());
+
+    TapNode(Named("menuItemClose"));
+    frames(1);
+    EXPECT_EQ(Named("menuItemClose"), nullptr);
+    EXPECT_TRUE(pause->IsMenuEnabled());
+    EXPECT_EQ(play_->GetPauseLayer(), pause);
     EXPECT_EQ(State(), PauseState::Instance());
 }
 
