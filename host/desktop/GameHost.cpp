@@ -59,7 +59,7 @@ std::unique_ptr<engine::Application> GameHost::createApplication() {
 
 void GameHost::registerEvents() {
     HostEvents::registerHandler(kPushEvent, pushEvent);
-    ScreenOpener::registerEvents();
+    HostEvents::registerHandler(ScreenOpener::kEvent, ScreenOpener::openEvent);
 }
 
 void GameHost::startGame() {

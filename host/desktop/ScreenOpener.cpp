@@ -1,92 +1,93 @@
 #include "host/desktop/ScreenOpener.h"
 
+#include "Framework/GameManager.h"
 #include "Framework/UI/GameLayer.h"
+#include "Platform/GamePlatform.h"
+#include "Platform/User.h"
 #include "Scenes/Help/HelpLayer.h"
 #include "Scenes/MyInformation/MyInformationLayer.h"
 #include "Scenes/Option/OptionLayer.h"
 #include "Scenes/Option/TutorialLayer.h"
-#include "engine/base/TypeName.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "host/desktop/HostEvents.h"
 
 namespace desktop {
 
 namespace {
 
-constexpr const char* kEvent = "open";
-
 struct Opener {
-    const char* screen;
-    engine::Node* (*create)();
+    const char* name;
+    GameLayer* (*create)();
 };
 
-// The screens a scenario may open, by class name, sorted.
+template <class Screen>
+GameLayer* Create() {
+    return Screen::create();
+}
+
 const Opener kOpeners[] = {
-    {"HelpLayer", [] { return static_cast<engine::Node*>(HelpLayer::create()); }},
-    {"MyInformationLayer", [] { return static_cast<engine::Node*>(MyInformationLayer::create()); }},
-    {"OptionLayer", [] { return static_cast<engine::Node*>(OptionLayer::create()); }},
-    {"TutorialLayer", [] { return static_cast<engine::Node*>(TutorialLayer::create()); }},
+    {"HelpLayer", &Create<HelpLayer>},
+    {"MyInformationLayer", &Create<MyInformationLayer>},
+    {"OptionLayer", &Create<OptionLayer>},
+    {"TutorialLayer", &Create<TutorialLayer>},
 };
 
-/// The last game screen in drawing order under `node` (the one on top), or null.
-engine::Node* TopScreen(engine::Node* node, const std::string& className) {
-    engine::Node* found = nullptr;
-    for (engine::Node* child : node->getChildren()) {
-        const bool screen = dynamic_cast<GameLayer*>(child) != nullptr;
-        if (screen && (className.empty() || engine::typeNameOf(*child) == className)) found = child;
-        if (engine::Node* deeper = TopScreen(child, className)) found = deeper;
-    }
-    return found;
+// The last game screen among the running scene's children: the one on top.
+GameLayer* TopScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return nullptr;
+    GameLayer* top = nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* screen = dynamic_cast<GameLayer*>(child)) top = screen;
+    return top;
 }
 
-bool openEvent(const Json::Value& event, std::string* error) {
-    const Json::Value& screen = event.isMember("screen") ? event["screen"] : event[kEvent];
-    const Json::Value& parent = event.get("parent", "");
-    if (!screen.isString() || !parent.isString()) {
-        *error = "open wants a screen's class name: {\"open\": \"HelpLayer\"}";
-        return false;
-    }
-    return ScreenOpener::open(screen.asString(), parent.asString(), error);
-}
+bool gAssetsLoaded = false;
 
 }  // namespace
 
-void ScreenOpener::registerEvents() {
-    HostEvents::registerHandler(kEvent, openEvent);
-}
-
-std::vector<std::string> ScreenOpener::screens() {
-    std::vector<std::string> names;
+std::vector<std::string> ScreenOpener::names() {
+    std::vector<std::string> out;
     for (const Opener& opener : kOpeners)
-        names.push_back(opener.screen);
-    return names;
+        out.push_back(opener.name);
+    return out;
 }
 
-bool ScreenOpener::open(const std::string& screen, const std::string& parent, std::string* error) {
-    const Opener* opener = nullptr;
-    for (const Opener& candidate : kOpeners)
-        if (screen == candidate.screen) opener = &candidate;
-    if (opener == nullptr) {
-        *error = "open: no screen called '" + screen + "' (one of";
-        for (const std::string& name : screens())
-            *error += " " + name;
-        *error += ")";
+bool ScreenOpener::open(const std::string& name, std::string* error) {
+    const Opener* found = nullptr;
+    for (const Opener& opener : kOpeners)
+        if (name == opener.name) found = &opener;
+    if (found == nullptr) {
+        std::string known;
+        for (const std::string& n : names()) known += (known.empty() ? "" : ", ") + n;
+        *error = "open knows no screen called '" + name + "' (" + known + ")";
         return false;
     }
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) {
-        *error = "open: no scene is running";
+    GameLayer* parent = TopScreen();
+    if (parent == nullptr) {
+        *error = "open: no game screen is running to open " + name + " on";
         return false;
     }
-    engine::Node* host = TopScreen(scene, parent);
-    if (host == nullptr && !parent.empty()) {
-        *error = "open: no " + parent + " is on the screen";
-        return false;
+    GameManager* manager = GameManager::Instance();
+    if (!gAssetsLoaded) {
+        manager->Load();
+        gAssetsLoaded = true;
     }
-    host = host != nullptr ? host : scene;
-    host->addChild(opener->create());
+    GamePlatforms::User* user = manager->GetGamePlatform()->GetUser();
+    if (user->GetUuid().empty()) user->Get();
+    engine::log("open: %s over %s", name.c_str(), parent->getName().c_str());
+    parent->addChild(found->create());
     return true;
+}
+
+bool ScreenOpener::openEvent(const Json::Value& event, std::string* error) {
+    const Json::Value& name = event.isMember("name") ? event["name"] : event[kEvent];
+    if (!name.isString()) {
+        *error = "open wants a screen's class name: {\"open\": \"QuestLayer\"}";
+        return false;
+    }
+    return open(name.asString(), error);
 }
 
 }  // namespace desktop

@@ -1,29 +1,32 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <string>
 #include <vector>
 
-namespace engine {
-class Node;
-}
-
 namespace desktop {
 
-/// The scenario event `{"host": {"event": "open", "screen": CLASS, "parent": CLASS}}` (or
-/// `{"host": {"open": CLASS}}`): opens one of the game's screens the way the screen that owns it
-/// would, as a new child of the topmost game screen of the running scene (`parent` names another
-/// screen class to add it to; the scene itself when it holds no game screen). It lets a scenario
-/// show a screen before the screen that opens it is in the game, or without going through it.
-/// The screens it knows: `screens()`.
+/// Opens one of the game's sub-screens directly over whatever the player sees, for scenarios and
+/// tests that show a screen without walking the menus to it: the scenario step
+/// `{"host": {"open": "QuestLayer"}}`. The screen becomes a child of the topmost game screen of
+/// the running scene (the plain game layer of an empty first scene, the main menu, ...), as the
+/// screen that normally opens it would add it. The shared sprite sheets are loaded first (as
+/// `--state` does), and the device's user record is loaded when the account has no uuid yet (as
+/// the title screen does), so the online screens ask the server for that account. Engine thread
+/// only.
 class ScreenOpener {
 public:
-    /// Registers the event with `HostEvents`.
-    static void registerEvents();
-    /// The class names the event opens, sorted.
-    static std::vector<std::string> screens();
-    /// Opens `screen` on `parent` (a class name, or "" for the topmost screen). False with
-    /// `*error` set for an unknown screen or parent, or no running scene.
-    static bool open(const std::string& screen, const std::string& parent, std::string* error);
+    /// The scenario event's name.
+    static constexpr const char* kEvent = "open";
+
+    /// The names `open` knows: "HelpLayer", "MyInformationLayer", "OptionLayer", "TutorialLayer".
+    static std::vector<std::string> names();
+    /// Opens the screen of class `name`. False with `*error` set for an unknown name or when no
+    /// game screen is running to open it on.
+    static bool open(const std::string& name, std::string* error);
+    /// The scenario event: `{"open": NAME}`.
+    static bool openEvent(const Json::Value& event, std::string* error);
 };
 
 }  // namespace desktop
