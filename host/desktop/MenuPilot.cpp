@@ -26,6 +26,8 @@ constexpr const char* kShopClose = "shopClose";
 constexpr const char* kLivesTab = "tabLife";
 constexpr const char* kFirstOffer = "buy0";
 constexpr const char* kBoxText = "msgText";
+constexpr const char* kTutorialCount = "tutorialCnt";
+constexpr const char* kTutorialClose = "menuItemClose";
 constexpr int kItemCount = 8;
 constexpr int kLifeIcons = 5;
 // The smallest lives offer costs this many gems.
@@ -131,7 +133,15 @@ bool MenuPilot::beforeFrame() {
 }
 
 bool MenuPilot::act(engine::Node* scene) {
-    return answerBox(scene) || shop(scene) || equip(scene);
+    return answerBox(scene) || tutorial(scene) || shop(scene) || equip(scene);
+}
+
+bool MenuPilot::tutorial(engine::Node* scene) {
+    if (FindShown(scene, kTutorialCount) == nullptr) return false;
+    engine::MenuItem* close = ShownButton(scene, kTutorialClose);
+    if (!Pressable(close)) return false;
+    press(close, "the tutorial's close button");
+    return true;
 }
 
 bool MenuPilot::answerBox(engine::Node* scene) {

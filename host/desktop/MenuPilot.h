@@ -18,9 +18,10 @@ namespace desktop {
 /// keeping `kCoinReserve` coins, at most `kItemsPerGame`), then presses play. With no life left
 /// play opens the shop on its lives tab: it buys the smallest offer when the gems cover it,
 /// answers the confirmation yes and the success box OK, and closes the shop; play then starts the
-/// game. Every other question is answered no (or OK). Another sub-screen of the main menu goes
-/// back to the equip screen with the home button. It presses a button once the screen has stood
-/// still for `kStillFrames`.
+/// game. The tutorial (a first start's play opens it) is closed with its close button, which
+/// starts the game. Every other question is answered no (or OK). Another sub-screen of the main
+/// menu goes back to the equip screen with the home button. It presses a button once the screen
+/// has stood still for `kStillFrames`.
 class MenuPilot {
 public:
     /// Frames the menus must stand still (no transition, no change) before a press.
@@ -51,6 +52,7 @@ private:
     /// The next press, or nothing; true when it pressed.
     bool act(engine::Node* scene);
     bool answerBox(engine::Node* scene);
+    bool tutorial(engine::Node* scene);
     bool shop(engine::Node* scene);
     bool equip(engine::Node* scene);
     void press(engine::MenuItem* button, const std::string& why);

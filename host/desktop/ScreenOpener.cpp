@@ -60,7 +60,8 @@ bool ScreenOpener::open(const std::string& name, std::string* error) {
         if (name == opener.name) found = &opener;
     if (found == nullptr) {
         std::string known;
-        for (const std::string& n : names()) known += (known.empty() ? "" : ", ") + n;
+        for (const std::string& n : names())
+            known += (known.empty() ? "" : ", ") + n;
         *error = "open knows no screen called '" + name + "' (" + known + ")";
         return false;
     }
