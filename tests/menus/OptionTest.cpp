@@ -3,6 +3,7 @@
 #include "Data/GameDataFile.h"
 #include "Platform/GamePlatform.h"
 #include "Platform/User.h"
+#include "Scenes/LicenseAgreement/LicenseAgreementLayer.h"
 #include "Scenes/Shop/ShopLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -166,10 +167,13 @@ TEST_F(OptionTest, AboutDimsAndHoldsTheOptionsUntilItCloses) {
     EXPECT_TRUE(Live<OptionLayer>()->IsMenuEnabled());
 }
 
-TEST_F(OptionTest, TheTermsOfUseComeFromTheirSeam) {
+TEST_F(OptionTest, TheTermsOfUseOpenOverTheOptions) {
     ASSERT_NE(OpenOptions(), nullptr);
     Press("menuItemLicense");
-    EXPECT_TRUE(Logged("LicenseAgreementLayer is not built yet"));
+    LicenseAgreementLayer* terms = Live<LicenseAgreementLayer>();
+    ASSERT_NE(terms, nullptr);
+    EXPECT_EQ(terms->getParent(), Live<OptionLayer>());
+    EXPECT_FALSE(Pressable("menuItemLicense"));  // held while the terms are up
 }
 
 // As a pop-up (over the pause pop-up) the screen shows its close button, stays out of the main

@@ -2,6 +2,7 @@
 
 #include "Framework/UI/GameLayer.h"
 #include "Scenes/Help/HelpLayer.h"
+#include "Scenes/LicenseAgreement/LicenseAgreementLayer.h"
 #include "Scenes/MyInformation/MyInformationLayer.h"
 #include "Scenes/Option/OptionLayer.h"
 #include "Scenes/Option/TutorialLayer.h"
@@ -34,7 +35,7 @@ GameLayer* SubScreens::CreateTutorial() {
     return TutorialLayer::create();
 }
 GameLayer* SubScreens::CreateLicenseAgreement() {
-    return NotBuiltYet("LicenseAgreementLayer");
+    return LicenseAgreementLayer::create();
 }
 
 GameLayer* SubScreens::NotBuiltYet(const char* screen) {
