@@ -242,16 +242,85 @@ void SdlRenderer::submit(const Batch& batch) {
     // SDL's software renderer blits two triangles that form an axis-aligned rectangle, and a
     // blit cannot turn the picture: a quarter-turned mapping (a rotated sheet frame, a sprite
     // at 90 degrees) would come out transposed. Such triangles go in calls of their own, where
-    // no rectangle can form; the drawing order stays as it was.
+    // no rectangle can form. A rectangle that shows only opaque texels at full alpha replaces
+    // what lies below whether it is blended or not, and SDL copies it several times as fast
+    // unblended (a full-screen background was two thirds of a play frame), so it goes alone
+    // too, without blending. The drawing order stays as it was.
     const std::vector<int>& indices = batch.indices;
     size_t runStart = 0;
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (!isTurnedMapping(vertices, &indices[i])) continue;
-        drawGeometry(texture, vertices, indices.data() + runStart, i - runStart);
-        drawGeometry(texture, vertices, indices.data() + i, 3);
-        runStart = i + 3;
+    for (size_t i = 0; i + 2 < indices.size();) {
+        if (isTurnedMapping(vertices, &indices[i])) {
+            drawGeometry(texture, vertices, indices.data() + runStart, i - runStart);
+            drawGeometry(texture, vertices, indices.data() + i, 3);
+            i += 3;
+            runStart = i;
+        } else if (opaqueBlits_ && batch.blend == BlendMode::Alpha && i + 5 < indices.size() &&
+                   showsOnlyOpaqueTexels(batch.texture, vertices, &indices[i])) {
+            drawGeometry(texture, vertices, indices.data() + runStart, i - runStart);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            drawGeometry(texture, vertices, indices.data() + i, 6);
+            SDL_SetTextureBlendMode(texture, sdlBlend(batch.blend));
+            i += 6;
+            runStart = i;
+        } else {
+            i += 3;
+        }
     }
     drawGeometry(texture, vertices, indices.data() + runStart, indices.size() - runStart);
+}
+
+bool SdlRenderer::showsOnlyOpaqueTexels(Texture2D* texture, const std::vector<SDL_Vertex>& vertices,
+                                        const int* quad) {
+    // Four distinct corners of an axis-aligned rectangle, each at full alpha, with the texture
+    // upright across it (u grows with x, v with y, each along its own axis only).
+    int corners[4];
+    int n = 0;
+    for (int k = 0; k < 6; ++k) {
+        if (std::find(corners, corners + n, quad[k]) != corners + n) continue;
+        if (n == 4) return false;
+        corners[n++] = quad[k];
+    }
+    if (n != 4) return false;
+    const SDL_Vertex& first = vertices[static_cast<size_t>(corners[0])];
+    float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
+    for (int c : corners) {
+        const SDL_Vertex& v = vertices[static_cast<size_t>(c)];
+        if (v.color.a != 255) return false;
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    if (!(x0 < x1 && y0 < y1)) return false;
+    // Texture coordinates by side: u of the left and right edges, v of the top and bottom ones.
+    float u[2] = {NAN, NAN}, v[2] = {NAN, NAN};
+    bool seen[4] = {false, false, false, false};
+    for (int c : corners) {
+        const SDL_Vertex& p = vertices[static_cast<size_t>(c)];
+        const int right = p.position.x == x1, bottom = p.position.y == y1;
+        if ((!right && p.position.x != x0) || (!bottom && p.position.y != y0)) return false;
+        seen[right + 2 * bottom] = true;
+        if (std::isnan(u[right])) u[right] = p.tex_coord.x;
+        if (std::isnan(v[bottom])) v[bottom] = p.tex_coord.y;
+        if (u[right] != p.tex_coord.x || v[bottom] != p.tex_coord.y) return false;
+    }
+    if (!(seen[0] && seen[1] && seen[2] && seen[3]) || !(u[0] < u[1] && v[0] < v[1])) return false;
+    if (!texture) return true;  // flat colour: the white texture is opaque
+    // Every texel the rectangle can sample, rounded outwards.
+    const float w = static_cast<float>(texture->getPixelsWide());
+    const float h = static_cast<float>(texture->getPixelsHigh());
+    const int tx0 = static_cast<int>(std::floor(u[0] * w));
+    const int tx1 = static_cast<int>(std::ceil(u[1] * w));
+    const int ty0 = static_cast<int>(std::floor(v[0] * h));
+    const int ty1 = static_cast<int>(std::ceil(v[1] * h));
+    auto upload = uploads_.find(texture->getId());
+    if (upload == uploads_.end() || tx0 < 0 || ty0 < 0 || tx1 > 0xffff || ty1 > 0xffff)
+        return texture->isOpaque(tx0, ty0, tx1, ty1);
+    const uint64_t key = static_cast<uint64_t>(tx0) << 48 | static_cast<uint64_t>(ty0) << 32 |
+                         static_cast<uint64_t>(tx1) << 16 | static_cast<uint64_t>(ty1);
+    auto known = upload->second.opaqueAreas.find(key);
+    if (known != upload->second.opaqueAreas.end()) return known->second;
+    const bool opaque = texture->isOpaque(tx0, ty0, tx1, ty1);
+    upload->second.opaqueAreas.emplace(key, opaque);
+    return opaque;
 }
 
 void SdlRenderer::drawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,

@@ -53,6 +53,9 @@ public:
     void resetDeviceObjects();
     /// How many textures are uploaded now.
     size_t getUploadedTextureCount() const { return uploads_.size(); }
+    /// With SDL's software renderer, rectangles of opaque texels at full alpha are copied without
+    /// blending, which gives the same pixels several times as fast (on by default; off to compare).
+    void setOpaqueBlits(bool on) { opaqueBlits_ = on; }
     /// True for the offscreen software renderer.
     bool isOffscreen() const { return surface_ != nullptr; }
 
@@ -65,6 +68,8 @@ private:
     struct Upload {
         SDL_Texture* texture = nullptr;
         uint64_t generation = 0;
+        // Texel rectangles asked about (x0, y0, x1, y1 in 16 bits each) -> all opaque.
+        std::unordered_map<uint64_t, bool> opaqueAreas;
     };
 
     SdlRenderer() = default;
@@ -74,6 +79,10 @@ private:
     void drawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                       const int* indices, size_t count);
     void dropUpload(uint64_t textureId);
+    // True when the two triangles `quad` (six indices) form an upright rectangle at full alpha
+    // over texels of `texture` (null: flat colour) that are all opaque.
+    bool showsOnlyOpaqueTexels(Texture2D* texture, const std::vector<SDL_Vertex>& vertices,
+                               const int* quad);
 
     SDL_Window* window_ = nullptr;      // not owned
     SDL_Renderer* renderer_ = nullptr;  // owned
@@ -82,6 +91,7 @@ private:
     SDL_Texture* white_ = nullptr;      // owned; a small white texture for flat colour
     int width_ = 0, height_ = 0;        // frame size in pixels
     bool software_ = false;             // SDL's software renderer, with its rectangle blit shortcut
+    bool opaqueBlits_ = true;
     bool loggedGeometryFailure_ = false;
     int destroyListener_ = 0;
     std::unordered_map<uint64_t, Upload> uploads_;  // by texture id

@@ -54,6 +54,7 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     t->height_ = height;
     t->pixels_ = std::move(rgba);
     t->path_ = key;
+    t->findOpaquePixels();
     t->autorelease();
     return t;
 }
@@ -94,6 +95,7 @@ bool Texture2D::loadFile(const std::string& fullPath) {
     pixels_ = std::move(pixels);
     discarded_ = false;
     path_ = fullPath;
+    findOpaquePixels();
     return true;
 }
 
@@ -111,6 +113,36 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
     pixels_ = std::move(pixels);
     discarded_ = false;
     return pixels_;
+}
+
+void Texture2D::findOpaquePixels() {
+    opaqueWordsPerRow_ = (static_cast<size_t>(width_) + 63) / 64;
+    opaque_.assign(opaqueWordsPerRow_ * static_cast<size_t>(height_), 0);
+    const uint8_t* alpha = pixels_.data() + 3;
+    for (int y = 0; y < height_; ++y) {
+        uint64_t* row = &opaque_[opaqueWordsPerRow_ * static_cast<size_t>(y)];
+        for (int x = 0; x < width_; ++x, alpha += 4)
+            if (*alpha == 255) row[x / 64] |= uint64_t{1} << (x % 64);
+    }
+}
+
+bool Texture2D::isOpaque(int x0, int y0, int x1, int y1) const {
+    if (x0 < 0 || y0 < 0 || x1 > width_ || y1 > height_ || x0 >= x1 || y0 >= y1) return false;
+    // Bits x0 .. x1 - 1 of a row: whole words in the middle, masks at the two ends.
+    const size_t first = static_cast<size_t>(x0) / 64, last = static_cast<size_t>(x1 - 1) / 64;
+    const uint64_t all = ~uint64_t{0};
+    const uint64_t firstMask = all << (x0 % 64);
+    const uint64_t lastMask = all >> (63 - (x1 - 1) % 64);
+    for (int y = y0; y < y1; ++y) {
+        const uint64_t* row = &opaque_[opaqueWordsPerRow_ * static_cast<size_t>(y)];
+        for (size_t w = first; w <= last; ++w) {
+            uint64_t need = all;
+            if (w == first) need &= firstMask;
+            if (w == last) need &= lastMask;
+            if ((row[w] & need) != need) return false;
+        }
+    }
+    return true;
 }
 
 void Texture2D::discardPixels() {

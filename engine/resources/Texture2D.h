@@ -38,6 +38,11 @@ public:
     void discardPixels();
     /// False after `discardPixels` until the pixels are read again.
     bool hasPixelsInMemory() const { return !discarded_; }
+    /// True when every pixel of the rectangle from (`x0`, `y0`) up to, not including, (`x1`, `y1`)
+    /// (texture pixels, top-left origin) has full alpha, so drawing it with alpha blending
+    /// replaces what lies below. False for an empty rectangle or one reaching outside. Known
+    /// without the pixels: a bit per pixel is kept from when they were read.
+    bool isOpaque(int x0, int y0, int x1, int y1) const;
     /// True for a texture loaded from a file (its pixels can be read again).
     bool isFromFile() const { return fromFile_; }
     /// The file it was loaded from, or the key it was made under.
@@ -62,8 +67,13 @@ private:
     bool readPixelsFromFile(const std::string& fullPath, std::vector<uint8_t>* pixels, int* width,
                             int* height) const;
 
+    void findOpaquePixels();
+
     int width_ = 0;
     int height_ = 0;
+    // One bit per pixel, set where alpha is 255: rows of `opaqueWordsPerRow_` words.
+    std::vector<uint64_t> opaque_;
+    size_t opaqueWordsPerRow_ = 0;
     // Mutable: discarded pixels are read again on demand, which changes nothing a caller sees.
     mutable std::vector<uint8_t> pixels_;
     mutable bool discarded_ = false;

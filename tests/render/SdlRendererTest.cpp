@@ -1,6 +1,7 @@
 // The SDL renderer's software path, read back pixel by pixel: clearing, flat and textured
-// triangles, texture orientation, vertex colours, both blend modes, clipping, re-upload after a
-// reload, dropping uploads of destroyed textures, PNG capture, and a scene drawn by the director.
+// triangles, texture orientation, vertex colours, both blend modes, opaque copies, clipping,
+// re-upload after a reload, dropping uploads of destroyed textures, PNG capture, and a scene drawn
+// by the director.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -147,6 +148,62 @@ TEST_F(SdlRendererTest, ClipRectanglesNestAndCut) {
     EXPECT_TRUE(near(p.at(30, 4), Color4B(0, 0, 0, 255)));
     EXPECT_TRUE(near(p.at(30, 50), Color4B(0, 0, 0, 255)));
     EXPECT_TRUE(near(p.at(30, 60), Color4B(0, 0, 255, 255)));
+}
+
+// Rectangles of opaque texels at full alpha are copied without blending: the same pixels as
+// blended, in every case; a single translucent texel, a vertex alpha below 255 or a flipped or
+// turned mapping keeps the blend (were it copied, the translucent texel would show as it is).
+TEST_F(SdlRendererTest, OpaqueRectanglesCopiedWithoutBlendingGiveTheBlendedPixels) {
+    constexpr int kW = 70, kH = 30;  // texels: a row is more than one word of bits
+    std::vector<uint8_t> px(kW * kH * 4);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 37 + i / 160 * 11) % 256);
+    px[(15 * kW + 66) * 4 + 3] = 100;  // one translucent texel at (66, 15)
+    engine::Texture2D* noise = engine::Texture2D::createWithPixels(kW, kH, px, "noise");
+    ASSERT_NE(noise, nullptr);
+    struct Case {
+        const char* what;
+        engine::Texture2D* texture;
+        float x0, y0, x1, y1;  // frame pixels
+        float u0, v0, u1, v1;  // texture coordinates
+        Color4B color;
+    };
+    const Color4B white(255, 255, 255, 255);
+    const Case cases[] = {
+        {"opaque part, smaller", noise, 3.5f, 2.25f, 27.5f, 20.75f, 0, 0, 0.5f, 0.5f, white},
+        {"opaque part, larger", noise, 1, 3, 63, 61, 0.1f, 0.6f, 0.7f, 1, white},
+        {"opaque part, tinted", noise, 0, 0, 64, 64, 0, 0, 0.5f, 1, Color4B(200, 90, 40, 255)},
+        {"with the translucent texel", noise, 0, 0, 64, 64, 0, 0, 1, 1, white},
+        {"vertex alpha 254", noise, 5, 5, 60, 60, 0, 0, 0.5f, 0.5f, Color4B(255, 255, 255, 254)},
+        {"flipped", noise, 5, 5, 60, 60, 0.5f, 0, 0, 0.5f, white},
+        {"flat colour", nullptr, 7, 9, 50, 41, 0, 0, 1, 1, Color4B(20, 200, 120, 255)},
+        {"flat colour, translucent", nullptr, 7, 9, 50, 41, 0, 0, 1, 1, Color4B(20, 200, 120, 90)},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> frames[2];
+        for (int blit = 0; blit < 2; ++blit) {
+            renderer_->setOpaqueBlits(blit == 1);
+            renderer_->beginFrame(Color4B(0, 0, 0, 0));
+            for (int stripe = 0; stripe < kSide; stripe += 8)  // something to blend over
+                fill(nullptr, static_cast<float>(stripe), 0, static_cast<float>(stripe + 4), 64,
+                     Color4B(250, 40, 90, static_cast<uint8_t>(stripe * 4)));
+            Vertex v[4];
+            quad(v, c.x0, c.y0, c.x1, c.y1, c.color);
+            v[0].texCoord = {c.u0, c.v1}, v[1].texCoord = {c.u1, c.v1};
+            v[2].texCoord = {c.u0, c.v0}, v[3].texCoord = {c.u1, c.v0};
+            renderer_->drawQuad(c.texture, v, BlendMode::Alpha);
+            renderer_->endFrame();
+            frames[blit] = read().rgba;
+        }
+        EXPECT_TRUE(frames[0] == frames[1]) << c.what;
+    }
+    EXPECT_TRUE(noise->isOpaque(0, 0, 66, 30));
+    EXPECT_FALSE(noise->isOpaque(0, 0, 67, 16));
+    EXPECT_FALSE(noise->isOpaque(66, 15, 67, 16));
+    EXPECT_TRUE(noise->isOpaque(67, 0, 70, 30));
+    EXPECT_TRUE(noise->isOpaque(0, 16, 70, 30));
+    EXPECT_FALSE(noise->isOpaque(0, 0, 71, 1));  // outside
+    EXPECT_FALSE(noise->isOpaque(5, 5, 5, 9));   // empty
 }
 
 TEST_F(SdlRendererTest, ReloadedTextureIsUploadedAgainAndDestroyedOneIsDropped) {
