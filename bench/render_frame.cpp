@@ -5,11 +5,18 @@
 // backend in an EGL offscreen context (Mesa's llvmpipe here, a GPU on a phone; the iteration
 // waits for GL to finish), set up as on a phone and as in a headless run. Frame sides: the window's
 // 528 x 792 and a phone's 1080 x 1620. The counters give the frame's draw calls, textures and
-// triangles. docs/performance.md has figures.
+// triangles. The yardstick for the software renderer is the same frame's batches handed to SDL
+// directly, one SDL_RenderGeometry call each with SDL's alpha blending (BM_PlayFrame_SdlRaw): what
+// drawing the frame cost before the renderer copied opaque rectangles without blending.
+// docs/performance.md has figures.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "PlayScreen.h"
 #include "engine/base/AutoreleasePool.h"
@@ -19,6 +26,7 @@
 #include "engine/render/Gles2Renderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/resources/Texture2D.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -64,6 +72,82 @@ void BM_PlayFrame_Null(benchmark::State& state) {
     for (auto _ : state)
         drawFrame(&renderer, view);
     report(state, renderer);
+    engine::AutoreleasePool::getInstance()->drain();
+}
+
+// Keeps the batches of one frame as the renderer hands them to its backend.
+class BatchRecorder : public engine::Renderer {
+public:
+    struct Recorded {
+        engine::Texture2D* texture;
+        engine::BlendMode blend;
+        std::vector<SDL_Vertex> vertices;  // frame pixels, rounded as the software renderer does
+        std::vector<int> indices;
+    };
+    explicit BatchRecorder(const engine::Size& frameSize) : frameSize_(frameSize) {}
+    engine::Size getFrameSize() const override { return frameSize_; }
+    std::vector<Recorded> batches;
+
+protected:
+    void onBeginFrame(const engine::Color4B&) override { batches.clear(); }
+    void submit(const Batch& batch) override {
+        Recorded r{batch.texture, batch.blend, {}, batch.indices};
+        for (const engine::Vertex& v : batch.vertices)
+            r.vertices.push_back(SDL_Vertex{{std::round(v.position.x), std::round(v.position.y)},
+                                            {v.color.r, v.color.g, v.color.b, v.color.a},
+                                            {v.texCoord.x, v.texCoord.y}});
+        batches.push_back(std::move(r));
+    }
+    void onEndFrame() override {}
+
+private:
+    engine::Size frameSize_;
+};
+
+void BM_PlayFrame_SdlRaw(benchmark::State& state) {
+    if (!playScreenReady(state)) return;
+    const int width = static_cast<int>(state.range(0)), height = frameHeight(width);
+    engine::View view = frameView(width);
+    BatchRecorder recorder(view.getFrameSize());
+    drawFrame(&recorder, view);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    std::unordered_map<engine::Texture2D*, SDL_Texture*> textures;
+    for (const auto& batch : recorder.batches) {
+        SDL_Texture*& t = textures[batch.texture];
+        if (t) continue;
+        const int w = batch.texture ? batch.texture->getPixelsWide() : 4;
+        const int h = batch.texture ? batch.texture->getPixelsHigh() : 4;
+        t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<uint8_t> white(64, 255);
+        SDL_UpdateTexture(t, nullptr,
+                          batch.texture ? batch.texture->getPixels().data() : white.data(), w * 4);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (const auto& batch : recorder.batches) {
+            SDL_Texture* t = textures[batch.texture];
+            SDL_SetTextureBlendMode(t, batch.blend == engine::BlendMode::Additive
+                                           ? SDL_BLENDMODE_ADD
+                                           : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(sdl, t, batch.vertices.data(),
+                               static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                               static_cast<int>(batch.indices.size()));
+        }
+        SDL_RenderFlush(sdl);
+    }
+    state.counters["drawCalls"] = static_cast<double>(recorder.batches.size());
+    for (auto& entry : textures)
+        SDL_DestroyTexture(entry.second);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
     engine::AutoreleasePool::getInstance()->drain();
 }
 
@@ -129,6 +213,7 @@ void BM_PlayFrame_Gles2Headless(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlayFrame_Null)->Arg(528)->Arg(1080)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlayFrame_SdlRaw)->Arg(528)->Arg(1080)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlayFrame_SdlSoftware)
     ->Arg(528)
     ->Arg(1080)
