@@ -150,8 +150,13 @@ def main():
     ap.add_argument("--stamp", help="file to touch when the pack is complete")
     ap.add_argument("--compare", help="after generating, compare with this pack and fail on any difference; "
                     "the fresh pack is removed when they are equal")
+    ap.add_argument("--packing", choices=("content", "pow2"), default="content",
+                    help="sheet textures as large as their frames need (default), or with power-of-two "
+                    "sides as the pack had before (the benchmarks' yardstick)")
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 2))
     args = ap.parse_args()
+    # The sheet workers read it when they start (sheets.PACKING).
+    os.environ["TOVARO_SHEET_PACKING"] = args.packing
     start = time.monotonic()
     build(args.out, args.source, args.review, args.jobs)
     if args.stamp:

@@ -6,6 +6,11 @@ from PIL import Image
 
 PADDING = 2        # pixels between frames; the inner pixel of it repeats the frame's edge
 MAX_SIDE = 4096
+PREFERRED_SIDE = 2048   # what every phone's GPU takes; larger only when the frames need it
+WIDTH_STEP = 8     # texture widths tried when packing to the content, in pixels
+# "content" (the default): a texture as large as its frames need; "pow2": power-of-two sides, as
+# the pack had before (the benchmarks' yardstick, `--packing pow2`).
+PACKING = os.environ.get("TOVARO_SHEET_PACKING", "content")
 
 
 def _skyline_pack(sizes, width):
@@ -57,15 +62,8 @@ def _pow2(v):
     return p
 
 
-def pack(frames):
-    """frames: list of (name, image). Returns (texture, {name: (x, y, w, h)}).
-
-    Frames go tallest first (ties by name), so the layout depends only on the frames themselves.
-    The texture is the smallest power-of-two rectangle that holds them."""
-    order = sorted(frames, key=lambda f: (-f[1].height, -f[1].width, f[0]))
-    sizes = [img.size for _, img in order]
-    widest = max(w for w, _ in sizes) + 2 * PADDING
-    area = sum((w + 2 * PADDING) * (h + 2 * PADDING) for w, h in sizes)
+def _pack_pow2(sizes, widest):
+    """The smallest power-of-two rectangle that holds the frames."""
     best = None
     width = _pow2(widest)
     while width <= MAX_SIDE:
@@ -76,6 +74,38 @@ def pack(frames):
             if best is None or cand[:2] < best[:2]:
                 best = cand
         width *= 2
+    return best
+
+
+def _pack_content(sizes, widest):
+    """The smallest rectangle the frames fill, over widths from the widest frame up in steps of
+    WIDTH_STEP (sides up to PREFERRED_SIDE first): the texture ends where its frames do."""
+    for limit in (PREFERRED_SIDE, MAX_SIDE):
+        best = None
+        for width in range(widest, limit + 1, WIDTH_STEP):
+            pos, used_h = _skyline_pack(sizes, width)
+            if pos is None or used_h > limit:
+                continue
+            used_w = max(x + w + PADDING for (x, _), (w, _) in zip(pos, sizes))
+            cand = (used_w * used_h, max(used_w, used_h), used_w, used_h, pos)
+            if best is None or cand[:2] < best[:2]:
+                best = cand
+        if best is not None:
+            return best
+    return None
+
+
+def pack(frames):
+    """frames: list of (name, image). Returns (texture, {name: (x, y, w, h)}).
+
+    Frames go tallest first (ties by name), so the layout depends only on the frames themselves.
+    The texture is the smallest rectangle that holds them (PACKING "pow2": the smallest with
+    power-of-two sides)."""
+    order = sorted(frames, key=lambda f: (-f[1].height, -f[1].width, f[0]))
+    sizes = [img.size for _, img in order]
+    widest = max(w for w, _ in sizes) + 2 * PADDING
+    area = sum((w + 2 * PADDING) * (h + 2 * PADDING) for w, h in sizes)
+    best = _pack_pow2(sizes, widest) if PACKING == "pow2" else _pack_content(sizes, widest)
     if best is None:
         raise ValueError("frames do not fit in a %d texture" % MAX_SIDE)
     _, _, width, height, pos = best

@@ -25,11 +25,12 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
 }
 
 void SpriteFrame::getTexCoords(Vec2 out[4]) const {
-    const float tw = static_cast<float>(texture_->getPixelsWide());
-    const float th = static_cast<float>(texture_->getPixelsHigh());
+    const int tw = texture_->getPixelsWide(), th = texture_->getPixelsHigh();
     const float x = rect_.origin.x, y = rect_.origin.y;
     const float w = rect_.size.width, h = rect_.size.height;
-    auto uv = [&](float px, float py) { return Vec2(px / tw, py / th); };
+    auto uv = [&](float px, float py) {
+        return Vec2(Texture2D::texelCoordinate(px, tw), Texture2D::texelCoordinate(py, th));
+    };
     if (!rotated_) {
         out[0] = uv(x, y + h);      // bottom-left
         out[1] = uv(x + w, y + h);  // bottom-right

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -155,6 +156,15 @@ bool Texture2D::reload() {
     if (fromFile_ && !loadFile(path_)) return false;  // the old pixels (or none) stay
     ++generation_;
     return true;
+}
+
+float Texture2D::texelCoordinate(float texel, int side) {
+    if (side <= 0) return 0;
+    const float sideF = static_cast<float>(side);
+    float coord = texel / sideF;
+    for (int i = 0; i < 4 && coord * sideF < texel; ++i)
+        coord = std::nextafter(coord, 2.0f);
+    return coord;
 }
 
 int Texture2D::addDestroyListener(std::function<void(uint64_t)> listener) {

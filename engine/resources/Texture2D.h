@@ -56,6 +56,13 @@ public:
     /// when the file cannot be read; the old pixels stay.
     bool reload();
 
+    /// The texture coordinate (0..1) of the texel edge `texel` on a side of `side` texels: the
+    /// nearest float to texel / side that gives back at least `texel` when multiplied by `side`
+    /// in float. SDL's software renderer turns coordinates back into whole texels, and on a side
+    /// that is not a power of two the plain quotient can come back a hair short: a frame would
+    /// show its neighbour's column.
+    static float texelCoordinate(float texel, int side);
+
     /// Called with a texture's id when it is destroyed, so that renderers drop their copies.
     /// Returns an id for `removeDestroyListener`.
     static int addDestroyListener(std::function<void(uint64_t textureId)> listener);

@@ -175,13 +175,14 @@ void LabelBMFont::layout() {
                 q.positions[1] = Vec2(x1, y0);
                 q.positions[2] = Vec2(x0, y1);
                 q.positions[3] = Vec2(x1, y1);
-                const float tw = static_cast<float>(page->getPixelsWide());
-                const float th = static_cast<float>(page->getPixelsHigh());
+                const int tw = page->getPixelsWide(), th = page->getPixelsHigh();
+                auto u = [tw](float x) { return Texture2D::texelCoordinate(x, tw); };
+                auto v = [th](float y) { return Texture2D::texelCoordinate(y, th); };
                 const Rect& r = g->rect;
-                q.texCoords[0] = Vec2(r.getMinX() / tw, (r.origin.y + r.size.height) / th);
-                q.texCoords[1] = Vec2(r.getMaxX() / tw, (r.origin.y + r.size.height) / th);
-                q.texCoords[2] = Vec2(r.getMinX() / tw, r.origin.y / th);
-                q.texCoords[3] = Vec2(r.getMaxX() / tw, r.origin.y / th);
+                q.texCoords[0] = Vec2(u(r.getMinX()), v(r.origin.y + r.size.height));
+                q.texCoords[1] = Vec2(u(r.getMaxX()), v(r.origin.y + r.size.height));
+                q.texCoords[2] = Vec2(u(r.getMinX()), v(r.origin.y));
+                q.texCoords[3] = Vec2(u(r.getMaxX()), v(r.origin.y));
                 quads_.push_back(q);
             }
             pen += breaker.advance(line[i], i + 1 < line.size() ? line[i + 1] : 0);

@@ -18,6 +18,7 @@
 #include "engine/core/View.h"
 #include "engine/render/PngCapture.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -204,6 +205,39 @@ TEST_F(SdlRendererTest, OpaqueRectanglesCopiedWithoutBlendingGiveTheBlendedPixel
     EXPECT_TRUE(noise->isOpaque(0, 16, 70, 30));
     EXPECT_FALSE(noise->isOpaque(0, 0, 71, 1));  // outside
     EXPECT_FALSE(noise->isOpaque(5, 5, 5, 9));   // empty
+}
+
+// On a texture side that is not a power of two, 127 / 1001 times 1001 comes back a hair short of
+// 127 in float, and SDL's software renderer would draw the frame from column 126 on: its
+// neighbour's column. Frames give the coordinate that comes back whole.
+TEST_F(SdlRendererTest, FramesOnSidesThatAreNoPowerOfTwoShowTheirOwnTexels) {
+    constexpr int kW = 1001, kH = 4, kX = 127;  // texels; the frame starts at column kX
+    ASSERT_LT(static_cast<float>(kX) / kW * kW, static_cast<float>(kX));  // the trap is there
+    std::vector<uint8_t> px(kW * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
+            const bool mine = x >= kX && x < kX + 4;
+            p[0] = mine ? 0 : 255, p[1] = mine ? 255 : 0, p[2] = 0, p[3] = 255;
+        }
+    engine::Texture2D* tex = engine::Texture2D::createWithPixels(kW, kH, px, "odd-width");
+    engine::SpriteFrame* frame = engine::SpriteFrame::create(tex, engine::Rect(kX, 0, 4, 4));
+    ASSERT_NE(frame, nullptr);
+    engine::Vec2 uv[4];
+    frame->getTexCoords(uv);
+    Vertex v[4];
+    quad(v, 10, 10, 14, 14, Color4B(255, 255, 255, 255));
+    for (int i = 0; i < 4; ++i)
+        v[i].texCoord = uv[i];
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    renderer_->drawQuad(tex, v, BlendMode::Alpha);
+    renderer_->endFrame();
+    Pixels p = read();
+    for (int y = 10; y < 14; ++y)
+        for (int x = 10; x < 14; ++x)
+            EXPECT_TRUE(near(p.at(x, y), Color4B(0, 255, 0, 255), 0)) << x << ", " << y;
+    // A power-of-two side divides exactly: the coordinate is the plain quotient.
+    EXPECT_EQ(engine::Texture2D::texelCoordinate(300, 1024), 300.0f / 1024);
 }
 
 TEST_F(SdlRendererTest, ReloadedTextureIsUploadedAgainAndDestroyedOneIsDropped) {
