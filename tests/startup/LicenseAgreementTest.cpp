@@ -7,6 +7,7 @@
 #include "Framework/UI/MsgBox.h"
 #include "Scenes/Intro/ProducerLogoLayer.h"
 #include "Scenes/LicenseAgreement/LicenseAgreementLayer.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "startup/StartupFixture.h"
@@ -43,9 +44,9 @@ protected:
     LicenseAgreementLayer* Open(bool acceptedBefore) {
         Data()->SetReadLicense(acceptedBefore);
         agreement_ = LicenseAgreementLayer::create();
-        screen_->addChild(agreement_);
+        screen_->addChild(agreement_.get());
         frames(1);
-        return agreement_;
+        return agreement_.get();
     }
     engine::MenuItem* Button(int tag) {
         engine::Menu* menu = agreement_->GetMenu();
@@ -70,7 +71,7 @@ protected:
     std::string SaveFile() { return ReadFile(DataPath("gameData.dat")); }
 
     framework_test::TestScreen* screen_ = nullptr;
-    LicenseAgreementLayer* agreement_ = nullptr;
+    engine::RefPtr<LicenseAgreementLayer> agreement_;  // kept to look at after it closed
 };
 
 TEST_F(LicenseAgreementTest, AcceptingUntickedAsksAgainAndShowsTheTermsOnceMore) {
