@@ -13,10 +13,11 @@ set(hub_cases
     "hub_life_bar|life_bar.png"
     "hub_no_life|"
     "hub_leaderboard_offline|")
-foreach(case ${hub_cases})
-    string(REPLACE "|" ";" fields "${case}")
-    list(GET fields 0 name)
-    list(GET fields 1 produces)
+# A scenario case on a seeded data directory (hub_seeded_run.cmake): `name` runs
+# scenarios/<name>.json from `state` with the random seed `seed`, seeded from
+# scenarios/<name>.seed.json when there is one; it must write `produces` (comma-separated files
+# of its work folder) and its output must match `match`. The menus' cases use it too.
+function(add_seeded_scenario name state seed produces match)
     set(extra)
     if(EXISTS ${scenarios}/${name}.seed.json)
         list(APPEND extra "-DSEED=${scenarios}/${name}.seed.json")
@@ -28,10 +29,17 @@ foreach(case ${hub_cases})
     add_test(NAME host_${name}
         COMMAND ${CMAKE_COMMAND} -DTOVARO=$<TARGET_FILE:tovaro> -DEMULATOR=${tovaro_emulator}
                 -DWORK=${work}/${name} -DDATA=${work}/${name}_data ${extra}
-                "-DARGS=--headless|--data-dir|${work}/${name}_data|--offline|--seed|3|--start-time|1767225600|--state|MainMenuState|--script|${scenarios}/${name}.json"
-                -DEXIT=0 "-DMATCH=scenario: all [0-9]+ steps passed"
+                "-DARGS=--headless|--data-dir|${work}/${name}_data|--offline|--seed|${seed}|--start-time|1767225600|--state|${state}|--script|${scenarios}/${name}.json"
+                -DEXIT=0 "-DMATCH=${match}"
                 -P ${CMAKE_CURRENT_SOURCE_DIR}/hub_seeded_run.cmake)
     set_tests_properties(host_${name} PROPERTIES ENVIRONMENT "${host_env}")
+endfunction()
+
+foreach(case ${hub_cases})
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 1 produces)
+    add_seeded_scenario(${name} MainMenuState 3 "${produces}" "scenario: all [0-9]+ steps passed")
 endforeach()
 
 # The bot from a fresh start through the main menu: items bought and used, game after game paid

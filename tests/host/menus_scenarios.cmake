@@ -1,8 +1,9 @@
 # The menus' scenario tests (player information and gallery, options and about, help, the
-# tutorial), included by CMakeLists.txt. Each runs the desktop host offline at a fixed start time
-# on a data directory seeded from scenarios/<name>.seed.json (a first start without one; see
-# hub_seeded_run.cmake), entering the state given, with scenarios/<name>.json; the files listed
-# must be written (pictures are checked to be PNGs), and the output must match.
+# tutorial), included by CMakeLists.txt after hub_scenarios.cmake, whose add_seeded_scenario runs
+# each: the desktop host offline at a fixed start time on a data directory seeded from
+# scenarios/<name>.seed.json (a first start without one), entering the state given, with
+# scenarios/<name>.json; the files listed must be written (pictures are checked to be PNGs), and
+# the output must match.
 # name | state | files it must write (comma-separated) | output regex
 set(menus_cases
     "menus_information|MainMenuState|information.png|all 27 steps passed"
@@ -21,22 +22,8 @@ foreach(case ${menus_cases})
     list(GET fields 0 name)
     list(GET fields 1 state)
     list(GET fields 2 produces)
-    list(GET fields 3 regex)
-    set(extra)
-    if(EXISTS ${scenarios}/${name}.seed.json)
-        list(APPEND extra "-DSEED=${scenarios}/${name}.seed.json")
-    endif()
-    if(produces)
-        string(REPLACE "," "|" produces "${produces}")
-        list(APPEND extra "-DPRODUCES=${produces}")
-    endif()
-    add_test(NAME host_${name}
-        COMMAND ${CMAKE_COMMAND} -DTOVARO=$<TARGET_FILE:tovaro> -DEMULATOR=${tovaro_emulator}
-                -DWORK=${work}/${name} -DDATA=${work}/${name}_data ${extra}
-                "-DARGS=--headless|--data-dir|${work}/${name}_data|--offline|--seed|1|--start-time|1767225600|--state|${state}|--script|${scenarios}/${name}.json"
-                -DEXIT=0 "-DMATCH=${regex}"
-                -P ${CMAKE_CURRENT_SOURCE_DIR}/hub_seeded_run.cmake)
-    set_tests_properties(host_${name} PROPERTIES ENVIRONMENT "${host_env}")
+    list(GET fields 3 match)
+    add_seeded_scenario(${name} ${state} 1 "${produces}" "${match}")
 endforeach()
 
 # A screen opened by the host event "open" on the empty first scene; an unknown one fails.
