@@ -50,6 +50,16 @@ int JsonField::GetInt(const Json::Value& object, const char* key, int fallback) 
     return fallback;
 }
 
+int JsonField::GetIntWithin(const Json::Value& object, const char* key, int lo, int hi,
+                            int fallback, const std::string& where) {
+    const int value = GetInt(object, key, fallback);
+    if (value >= lo && value <= hi) return value;
+    const int clamped = value < lo ? lo : hi;
+    engine::log("%s: \"%s\" %d is outside %d..%d; clamped to %d", where.c_str(), key, value, lo, hi,
+                clamped);
+    return clamped;
+}
+
 long long JsonField::GetInt64(const Json::Value& object, const char* key, long long fallback) {
     const Json::Value& v = Member(object, key);
     if (v.isNull()) return fallback;

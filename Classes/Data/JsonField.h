@@ -12,6 +12,10 @@ class JsonField {
 public:
     /// A JSON integer (or an integral real) in the 32-bit range.
     static int GetInt(const Json::Value& object, const char* key, int fallback);
+    /// `GetInt` with a value outside lo..hi brought to the nearer end, logged with `where` (the
+    /// record or the file) and the key: for data that must stay within what the game holds.
+    static int GetIntWithin(const Json::Value& object, const char* key, int lo, int hi,
+                            int fallback, const std::string& where);
     /// A JSON integer (or an integral real) in the 64-bit range.
     static long long GetInt64(const Json::Value& object, const char* key, long long fallback);
     /// A JSON boolean; a number counts as true when it is not zero.

@@ -30,17 +30,12 @@ void LevelJsonData::Deserialize(Json::Value& root) {
         const Json::Value& row = JsonField::Member(root, name.c_str());
         // Experience within what the player record holds (its float conversions stay exact
         // enough and never overflow an int); rewards are coins shown on screen.
-        auto number = [&row, &name](const char* key, int hi) {
-            const int value = JsonField::GetInt(row, key, 0);
-            if (value >= 0 && value <= hi) return value;
-            const int clamped = value < 0 ? 0 : hi;
-            engine::log("LevelJsonData: %s: \"%s\" %d is outside 0..%d; clamped to %d",
-                        name.c_str(), key, value, hi, clamped);
-            return clamped;
-        };
+        const std::string where = "LevelJsonData: " + name;
         LevelJsonDataInfo info;
-        info.levelUpMaxExp = number("levelUpMaxExp", kMaxLevelExp);
-        info.levelUpReward = number("levelUpReward", kMaxLevelExp);
+        info.levelUpMaxExp =
+            JsonField::GetIntWithin(row, "levelUpMaxExp", 0, kMaxLevelExp, 0, where);
+        info.levelUpReward =
+            JsonField::GetIntWithin(row, "levelUpReward", 0, kMaxLevelExp, 0, where);
         levels_[index++] = info;
     }
 }

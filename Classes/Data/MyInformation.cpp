@@ -98,20 +98,15 @@ void MyInformation::Deserialize(Json::Value& root) {
         Stored(JsonField::GetInt64(root, "BestScore", bestScore_), kBestScoreCap, "BestScore");
     allPlayTime_ = Stored(JsonField::GetInt(root, "AllPlayTime", allPlayTime_), kAllPlayTimeCap,
                           "AllPlayTime");
-    allPlayGame_ =
-        Stored(JsonField::GetInt64(root, "AllPlayGame", allPlayGame_), kCounterCap, "AllPlayGame");
-    allSatisfactionAnimal_ =
-        Stored(JsonField::GetInt64(root, "AllSatisfactionAnimal", allSatisfactionAnimal_),
-               kCounterCap, "AllSatisfactionAnimal");
     bestCombo_ =
         Stored(JsonField::GetInt(root, "BestCombo", bestCombo_), kBestComboCap, "BestCombo");
-    allMatchBlock_ = Stored(JsonField::GetInt64(root, "AllMatchBlock", allMatchBlock_), kCounterCap,
-                            "AllMatchBlock");
-    allGainCoin_ =
-        Stored(JsonField::GetInt64(root, "AllGainCoin", allGainCoin_), kCounterCap, "AllGainCoin");
     auto counter = [&root](const char* key, long long current) {
         return Stored(JsonField::GetInt64(root, key, current), kCounterCap, key);
     };
+    allPlayGame_ = counter("AllPlayGame", allPlayGame_);
+    allSatisfactionAnimal_ = counter("AllSatisfactionAnimal", allSatisfactionAnimal_);
+    allMatchBlock_ = counter("AllMatchBlock", allMatchBlock_);
+    allGainCoin_ = counter("AllGainCoin", allGainCoin_);
     for (int i = 0; i < 4; ++i)
         upgradeBlockLevel_[i] = counter(kUpgradeLevelKeys[i], upgradeBlockLevel_[i]);
     upgradeBlockCupCake_ = counter("UpgradeBlockCupCake", upgradeBlockCupCake_);

@@ -66,13 +66,9 @@ void QuestInformation::Deserialize(Json::Value& root) {
         }
         const Json::Value& entry = JsonField::Member(root, name.c_str());
         // Every number within what a claim, a skip or a report can hold.
-        auto number = [&entry, &name](const char* key, int hi) {
-            const int value = JsonField::GetInt(entry, key, 0);
-            if (value >= 0 && value <= hi) return value;
-            const int clamped = value < 0 ? 0 : hi;
-            engine::log("QuestInformation: %s: \"%s\" %d is outside 0..%d; clamped to %d",
-                        name.c_str(), key, value, hi, clamped);
-            return clamped;
+        const std::string where = "QuestInformation: " + name;
+        auto number = [&entry, &where](const char* key, int hi) {
+            return JsonField::GetIntWithin(entry, key, 0, hi, 0, where);
         };
         _QuestInfo info;
         info.isCumulative = JsonField::GetBool(entry, "isCumulative", false);

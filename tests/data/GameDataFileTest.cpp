@@ -305,17 +305,8 @@ TEST_F(GameDataFileTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
     ChangeEverything(Data());
     ASSERT_TRUE(File()->Save());
     const std::string kept = ReadFile(SavePath());
-    struct Case {
-        const char* what;
-        mode_t dirMode;
-        mode_t fileMode;
-    };
-    const Case cases[] = {
-        {"the file is unreadable in a writable folder", 0777, 0000},
-        {"the data directory is unreadable", 0000, 0600},
-    };
     ::chmod(dir_.c_str(), 0711);  // the child reaches the data directory
-    for (const Case& c : cases) {
+    for (const testing_support::UnreadablePlace& c : testing_support::kUnreadablePlaces) {
         SCOPED_TRACE(c.what);
         ::chmod(SavePath().c_str(), c.fileMode);
         ::chmod(DataPath("").c_str(), c.dirMode);

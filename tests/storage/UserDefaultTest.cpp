@@ -149,16 +149,7 @@ TEST_F(UserDefaultTest, StringsThatAreNotUtf8RoundTripByteForByte) {
 
 TEST_F(UserDefaultTest, AFileThatCannotBeReadIsNeitherUsedNorOverwritten) {
     const std::string kept = "{\"coins\": 100}";
-    struct Case {
-        const char* what;
-        mode_t dirMode;
-        mode_t fileMode;
-    };
-    const Case cases[] = {
-        {"the file is unreadable in a writable folder", 0777, 0000},
-        {"the data directory is unreadable", 0000, 0600},
-    };
-    for (const Case& c : cases) {
+    for (const testing_support::UnreadablePlace& c : testing_support::kUnreadablePlaces) {
         SCOPED_TRACE(c.what);
         write(file("settings.json"), kept);
         ::chmod(file("settings.json").c_str(), c.fileMode);

@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,19 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
     std::string dir_;
+};
+
+/// The two ways a data file can be there and yet unreadable, as modes of its folder and of the
+/// file: an unreadable file in a folder the game may write (where writing over it would succeed),
+/// and an unreadable folder.
+struct UnreadablePlace {
+    const char* what;
+    mode_t dirMode;
+    mode_t fileMode;
+};
+inline constexpr UnreadablePlace kUnreadablePlaces[] = {
+    {"the file is unreadable in a writable folder", 0777, 0000},
+    {"the data directory is unreadable", 0000, 0600},
 };
 
 /// Runs `body` in a child process that file permissions bind (as root it becomes the user
