@@ -62,8 +62,14 @@ std::optional<UserRecord> ParseUser(const std::string& body, std::string* passwo
     Json::Value root;
     std::string parseErrors;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, &parseErrors) ||
-        !root.isObject()) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(body.data(), body.data() + body.size(), &root, &parseErrors);
+    } catch (const Json::Exception&) {
+        // jsoncpp throws, rather than fails, on text nested deeper than the stack limit.
+        parsed = false;
+    }
+    if (!parsed || !root.isObject()) {
         *error = "the body is not a JSON object";
         return std::nullopt;
     }

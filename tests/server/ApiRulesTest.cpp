@@ -67,6 +67,8 @@ TEST_P(ApiRulesTest, CreateRefusesBodiesThatAreNoUserRecord) {
         {"{\"uuid\": \"u\", \"model\": \"a\\u0000b\"}", 400},
         {"{\"uuid\": \"u\", \"model\": \"\xff\"}", 400},
         {"{\"uuid\": \"" + std::string(300, 'u') + "\"}", 400},
+        // Nested deeper than the parser goes: it throws rather than fails (found by fuzzing).
+        {"{\"uuid\": " + std::string(100, '[') + "\"u\"}", 400},
         {"{\"uuid\": \"u\", \"model\": \"" + std::string(70 * 1024, 'm') + "\"}", 413},
         {"{\"uuid\": \"u\", \"model\": null, \"unknownKey\": 5}", 200},
     };
