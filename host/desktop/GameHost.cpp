@@ -104,6 +104,7 @@ void GameHost::addHostMethods(engine::NativeHostTable& table, const HostOptions&
     table.setBool("IsAgreeChecked", [agreed] { return agreed; });
     table.setVoid("HideWebViewAgreeHadler", [this] {
         agreementView_ = false;
+        AgreementView::sync(agreementView_, options_.agree);
         engine::log("desktop host: HideWebViewAgreeHadler: the terms-of-use view is closed");
     });
     table.setVoidStringString(
@@ -193,6 +194,7 @@ bool GameHost::showAgreementView(bool accepted) {
         return false;
     }
     agreementView_ = true;
+    AgreementView::sync(agreementView_, options_.agree);  // at once, as a phone's view shows
     engine::log(
         "desktop host: ShowWebViewAgreeHadler(%s): the terms-of-use view is shown; its "
         "box is %s",
