@@ -102,6 +102,11 @@ TEST_F(OptionTest, TheLabelsShowTheNicknameAndTheVersion) {
     EXPECT_EQ(Label("label_id"), "小明");
     EXPECT_EQ(Label("label_version"), "2.3.4");
     EXPECT_FALSE(Shown("menuItemClose"));  // in the main menu the bottom bar closes it
+
+    // A pop-up of the options closing (the nickname screen after a rename) shows the new name.
+    GameManager::Instance()->GetGamePlatform()->GetUser()->SetNickname("小红");
+    Live<OptionLayer>()->SetMenuEnabled(true);
+    EXPECT_EQ(Label("label_id"), "小红");
 }
 
 TEST_F(OptionTest, ARenameCostsAHundredGems) {

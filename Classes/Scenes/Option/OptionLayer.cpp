@@ -75,6 +75,11 @@ void OptionLayer::ShowOptions() {
     if (labelVersion_) labelVersion_->setString(Utility::GetVersionInfo());
 }
 
+void OptionLayer::SetMenuEnabled(bool enabled) {
+    menuEnabled_ = enabled;
+    if (enabled && labelId_) labelId_->setString(Nickname());
+}
+
 void OptionLayer::SwitchMusic(bool on) {
     SoundManager::Instance()->SetMusicEnabled(on);
     ShowOneOf(musicOn_.get(), musicOff_.get(), on);

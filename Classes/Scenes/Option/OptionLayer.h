@@ -63,8 +63,9 @@ public:
     void SetCloseButtonEnabled(bool enabled) { closeButtonEnabled_ = enabled; }
     bool IsCloseButtonEnabled() const { return closeButtonEnabled_; }
     /// While false every button does nothing; the pop-ups opened from here set it back to true
-    /// when they close.
-    void SetMenuEnabled(bool enabled) override { menuEnabled_ = enabled; }
+    /// when they close, and the nickname shows again then (the nickname screen may have changed
+    /// it).
+    void SetMenuEnabled(bool enabled) override;
     bool IsMenuEnabled() const { return menuEnabled_; }
     /// Starts the current screen's track when music is on and none plays, then writes both
     /// switches into the save record.
