@@ -7,6 +7,7 @@
 #include "Scenes/Shop/ShopLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/TypeName.h"
 #include "engine/scene/Layer.h"
 #include "menus/MenusFixture.h"
 
@@ -25,6 +26,16 @@ protected:
         return Open<OptionLayer>("menuItemOption");
     }
     bool Shown(const char* name) { return Find(name) != nullptr; }
+    /// True when the options asked for the nickname screen: it is their child, or its seam said
+    /// it is not in the game.
+    bool NicknameScreenAsked() {
+        if (Logged("LoginLayer is not built yet")) return true;
+        OptionLayer* options = Live<OptionLayer>();
+        if (options == nullptr) return false;
+        for (engine::Node* child : options->getChildren())
+            if (engine::typeNameOf(*child) == "LoginLayer") return true;
+        return false;
+    }
     /// The save file as the next start would read it.
     GameData Saved() {
         GameDataFile file("gameData.dat");
@@ -124,7 +135,7 @@ TEST_F(OptionTest, ARenameCostsAHundredGems) {
         EXPECT_EQ(TopBox()->GetTag(), OptionLayer::kRenameBox);
         EXPECT_EQ(TopBox()->GetText(), "修改昵称将花费100钻石。\n是否修改？");
         Answer("yesButton");
-        EXPECT_EQ(Logged("LoginLayer is not built yet"), c.nickname);
+        EXPECT_EQ(NicknameScreenAsked(), c.nickname);
         EXPECT_EQ(Data()->GetTopaz(), c.gems);  // the nickname screen takes them, on success
         if (c.nickname) {
             EXPECT_EQ(TopBox(), nullptr);
@@ -147,7 +158,7 @@ TEST_F(OptionTest, ARenameAnsweredNoDoesNothing) {
     Press("menuItemRename");
     Answer("noButton");
     EXPECT_EQ(TopBox(), nullptr);
-    EXPECT_FALSE(Logged("LoginLayer"));
+    EXPECT_FALSE(NicknameScreenAsked());
     EXPECT_TRUE(Pressable("menuItemRename"));
 }
 
