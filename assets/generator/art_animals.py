@@ -206,7 +206,7 @@ def frame(kind, action, index, count):
         pose.update(eyes="angry", angry_face=1.0, mouth=0.3 + 0.3 * abs(math.sin(4 * math.pi * t)), arm=0.3)
     elif action == "attack":
         p = math.sin(math.pi * t)
-        dx = -34 * p          # a lunge at the tower, which lies to the left
+        dx = -14 * p          # a lunge at the tower, which lies to the left, inside the frame
         dy = -6 * p
         angle = 16 * p
         pose.update(eyes="angry", mouth=0.8 * p, arm=p)
