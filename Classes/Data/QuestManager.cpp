@@ -110,9 +110,13 @@ QuestClaimResult QuestManager::ClaimReward(int i) {
     if (record == nullptr) return QUEST_CLAIM_NOT_READY;
     if (record->GetCoin() + list->GetRewardCoin(i) > kMaxCoin) return QUEST_CLAIM_COIN_LIMIT;
 
+    // The claim is spent and written first, then the reward is paid and written: a process
+    // killed in between loses the reward at worst, and never lets it be claimed twice.
+    SetRewardComplete(i);
+    SaveData();
+
     RecordHub* hub = RecordHub::Get();
     record->AddCoin(list->GetRewardCoin(i));
-    SetRewardComplete(i);
     PlayerDataManager::Instance()->AddPlayerExp(list->GetRewardExp(i));
     hub->UpdateMainMenuLevelGauge();
     hub->StopLifeBarTime();
@@ -126,6 +130,7 @@ QuestClaimResult QuestManager::ClaimReward(int i) {
         result = QUEST_CLAIM_PLAYER_LEVELUP;
     }
     SaveData();
+    hub->SaveSaveData();
     return result;
 }
 
@@ -135,7 +140,17 @@ bool QuestManager::PassQuestWithCoins(int i) {
     if (record == nullptr) return false;
     const int price = QuestInformation::Instance()->GetPassCoin(i);
     if (record->GetCoin() < price) return false;
+    // The coins are taken and written before the quest is passed: a process killed in between
+    // loses the coins at worst, and never passes the quest for free.
     record->SubCoin(price);
+    if (!RecordHub::Get()->SaveSaveData()) {
+        engine::log(
+            "QuestManager::PassQuestWithCoins: the coins could not be saved; quest %d "
+            "stays open",
+            i);
+        record->SetCoin(record->GetCoin() + price);  // not AddCoin: no coins were won
+        return true;
+    }
     SetPassQuest(i);
     SaveData();
     return true;

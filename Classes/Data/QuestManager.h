@@ -40,12 +40,16 @@ public:
     /// The level after the list's last one: no quest is active there.
     int GetQuestLastLevel() const { return lastLevel_; }
 
-    /// The record side of claiming quest i's reward on the quest screen: pays coins, experience
-    /// and lives, then the level's gems when the quest level rises; saves.
+    /// The record side of claiming quest i's reward on the quest screen: marks it claimed and
+    /// writes the quests first, then pays coins, experience and lives, and the level's gems when
+    /// the quest level rises, and writes the quests and the save file (a process killed part way
+    /// may lose the reward, never pays it twice).
     QuestClaimResult ClaimReward(int i);
     /// The record side of skipping quest i with coins: false (nothing changed) when the coins are
-    /// fewer than its pass price, which sends the player to the coin shop; saves. A quest that is
-    /// not an unfinished one of the current level changes nothing.
+    /// fewer than its pass price, which sends the player to the coin shop. Otherwise the coins are
+    /// taken and the save file written, then the quest passed and the quests written; when the
+    /// save file cannot be written the coins come back and the quest stays open (logged). A
+    /// quest that is not an unfinished one of the current level changes nothing.
     bool PassQuestWithCoins(int i);
 
 private:

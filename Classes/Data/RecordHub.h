@@ -20,6 +20,8 @@ public:
 
     /// The save file's player record (the hub owns the file).
     virtual GameData* GetSaveData() = 0;
+    /// Writes the save file now; false (logged) when it could not be written.
+    virtual bool SaveSaveData() = 0;
     /// True while the main menu is the current state.
     virtual bool IsMainMenuState() const = 0;
     /// True while a game is the current state (`PlayState`).

@@ -158,6 +158,10 @@ GameData* GameManager::GetSaveData() {
     return gameDataFile_->GetGameData();
 }
 
+bool GameManager::SaveSaveData() {
+    return gameDataFile_->Save();
+}
+
 bool GameManager::IsMainMenuState() const {
     return gameState_ == MainMenuState::Instance();
 }

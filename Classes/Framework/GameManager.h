@@ -104,6 +104,7 @@ public:
     // The records' hub (see RecordHub): the state tests, and the screens' refreshes passed on to
     // the registered screens.
     GameData* GetSaveData() override;
+    bool SaveSaveData() override;
     bool IsMainMenuState() const override;
     bool IsPlayState() const override;
     /// Only while the main menu is the current state.

@@ -10,6 +10,7 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TableView.h"
@@ -44,6 +45,7 @@ struct Contents {
     Json::Value hiddenLabels{Json::arrayValue};  // names of listed labels the player cannot see
     Json::Value texts{Json::arrayValue};
     Json::Value buttons{Json::objectValue};
+    Json::Value pictures{Json::arrayValue};  // names of the named sprites the player sees
     int unnamedButtons = 0;
     engine::TableView* table = nullptr;  // the first table view met
 
@@ -57,6 +59,8 @@ struct Contents {
                     labels[name] = *text;
                     if (!IsShown(child)) hiddenLabels.append(name);
                 }
+            } else if (dynamic_cast<engine::Sprite*>(child) != nullptr) {
+                if (!name.empty() && IsShown(child)) pictures.append(name);
             } else if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
                 if (name.empty()) {
                     ++unnamedButtons;
@@ -104,7 +108,9 @@ Json::Value Rows(engine::TableView* table) {
         row["index"] = cell->getIdx();
         row["texts"] = contents.texts;
         row["labels"] = contents.labels;
+        if (!contents.hiddenLabels.empty()) row["hiddenLabels"] = contents.hiddenLabels;
         row["buttons"] = contents.buttons;
+        row["pictures"] = contents.pictures;
         rows.append(row);
     }
     return rows;
@@ -133,7 +139,10 @@ Json::Value UiDump::Describe(engine::Node* screen) {
     if (!contents.hiddenLabels.empty()) entry["hiddenLabels"] = contents.hiddenLabels;
     entry["buttons"] = contents.buttons;
     if (contents.unnamedButtons > 0) entry["unnamedButtons"] = contents.unnamedButtons;
-    if (contents.table != nullptr) entry["rows"] = Rows(contents.table);
+    if (contents.table != nullptr) {
+        entry["rowCount"] = contents.table->getNumberOfCells();
+        entry["rows"] = Rows(contents.table);
+    }
     return entry;
 }
 

@@ -14,8 +14,9 @@ class Node;
 ///   screens  the screens and pop-ups of the scene the player sees, bottom first: `class`,
 ///            `visible`, `labels` (name -> text), `hiddenLabels` (those of them the player
 ///            cannot see, when there are any), `buttons` (name -> `visible`, `enabled`), and for
-///            a screen with a table view `rows` (each shown cell: `index`, `texts`, `labels`,
-///            `buttons`)
+///            a screen with a table view `rowCount` (the table's rows) and `rows` (each shown
+///            cell: `index`, `texts`, `labels`, `hiddenLabels`, `buttons`, and `pictures`: the
+///            names of the named sprites the player sees in it)
 ///
 /// A screen is a `GameLayer`; a pop-up is a node with the `Touch` lock (the message boxes, the
 /// level-up and new-record pop-ups). A screen's entry holds the labels and buttons of its own

@@ -162,7 +162,8 @@ ENEMY = [F("enemy_face_%s.png" % k, "enemy_face", art_animals.portrait, k) for k
 LEADERBOARD = [
     F("cell_01.png", "cell", ui.row, (255, 244, 200), (230, 170, 40), (255, 210, 60)),
     F("cell_02.png", "cell", ui.row),
-    F("cell_03.png", "cell", ui.row, (220, 240, 255), (90, 150, 230), (120, 190, 255)),
+    # the player's own line: dark, under its white nickname and rank
+    F("cell_03.png", "cell", ui.row, (46, 92, 168), (24, 52, 110), (120, 190, 255)),
     F("icon_gold.png", "medal", art_menus.medal, "gold"),
     F("icon_silver.png", "medal", art_menus.medal, "silver"),
     F("icon_bronze.png", "medal", art_menus.medal, "bronze"),
@@ -170,7 +171,8 @@ LEADERBOARD = [
 ]
 
 QUEST = [
-    F("popup_item_bg.png", "cell_quest", ui.row),
+    # quest and gift rows: dark, under their white and yellow texts
+    F("popup_item_bg.png", "cell_quest", ui.row, (132, 84, 50), (84, 50, 28)),
     F("quest_befor.png", "cell_quest", art_menus.cover, (80, 80, 90, 170), "下一阶段开放", True),
     F("quest_dim_bg.png", "cell_quest", art_menus.cover, (40, 40, 40, 140), "已领取"),
     F("quest_success_text.png", "quest_success_text", ui.caption, "任务完成!", (255, 90, 60),
@@ -180,6 +182,7 @@ QUEST = [
     F("quest_panel_bg.png", "panel", ui.panel, "任务"),
     F("questbox_bg.png", "popup_small", ui.panel, "任务详情"),
     F("questlevelup_bg.png", "popup_small", ui.panel, "阶段完成!"),
+    F("questsuccess_bg.png", "popup_small", ui.panel, "任务完成"),
     F("messagebox_bg.png", "panel", ui.panel, "礼物箱"),
 ]
 QUEST += [F("step_%d.png" % lv, "step", art_menus.step_icon, lv) for lv in range(1, 7)]

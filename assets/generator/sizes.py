@@ -60,8 +60,8 @@ SIZES = {
     "cell_quest": (512, 138),     # quest and gift rows
     "medal": (60, 70),
     "step": (74, 74),
-    "quest_btn": (92, 46),
-    "quest_bg02": (128, 36),
+    "quest_btn": (84, 46),      # a quest row's detail 336..420 and reward 421..505 do not overlap
+    "quest_bg02": (170, 36),    # centred under the quest row's progress text
     "quest_success_text": (190, 44),
     "quest_lv_star": (150, 150),
     "gift_icon": (100, 100),

@@ -5,9 +5,13 @@
 #include "Platform/GamePlatform.h"
 #include "Platform/User.h"
 #include "Scenes/Help/HelpLayer.h"
+#include "Scenes/Leaderboard/LeaderboardLayer.h"
+#include "Scenes/Login/LoginLayer.h"
+#include "Scenes/MessageBox/MessageBoxLayer.h"
 #include "Scenes/MyInformation/MyInformationLayer.h"
 #include "Scenes/Option/OptionLayer.h"
 #include "Scenes/Option/TutorialLayer.h"
+#include "Scenes/Quest/QuestLayer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -31,6 +35,10 @@ const Opener kOpeners[] = {
     {"MyInformationLayer", &Create<MyInformationLayer>},
     {"OptionLayer", &Create<OptionLayer>},
     {"TutorialLayer", &Create<TutorialLayer>},
+    {"QuestLayer", &Create<QuestLayer>},
+    {"LeaderboardLayer", &Create<LeaderboardLayer>},
+    {"MessageBoxLayer", &Create<MessageBoxLayer>},
+    {"LoginLayer", &Create<LoginLayer>},
 };
 
 // The last game screen among the running scene's children: the one on top.

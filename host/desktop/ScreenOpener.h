@@ -20,7 +20,8 @@ public:
     /// The scenario event's name.
     static constexpr const char* kEvent = "open";
 
-    /// The names `open` knows: "HelpLayer", "MyInformationLayer", "OptionLayer", "TutorialLayer".
+    /// The names `open` knows: "HelpLayer", "MyInformationLayer", "OptionLayer", "TutorialLayer",
+    /// "QuestLayer", "LeaderboardLayer", "MessageBoxLayer", "LoginLayer".
     static std::vector<std::string> names();
     /// Opens the screen of class `name`. False with `*error` set for an unknown name or when no
     /// game screen is running to open it on.

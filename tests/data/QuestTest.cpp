@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,30 @@ TEST_F(QuestTest, PassingNeedsThePassPriceInCoins) {
     EXPECT_TRUE(Quests()->PassQuestWithCoins(8));
     EXPECT_TRUE(Quests()->IsSuccess(8));
     EXPECT_EQ(Data()->GetCoin(), 0);
+}
+
+// A claim and a skip move coins beside the quest data: both are on disk when the call returns,
+// so a process killed right after it keeps the reward and the payment (Restart saves nothing).
+TEST_F(QuestTest, AClaimAndASkipAreWrittenWithTheCoinsTheyMove) {
+    Data()->SetCoin(1000);
+    Quests()->SetPassQuest(14);
+    ASSERT_EQ(Quests()->ClaimReward(14), QUEST_CLAIM_DONE);
+    ASSERT_TRUE(Quests()->PassQuestWithCoins(8));
+    Restart();
+    EXPECT_EQ(Data()->GetCoin(), 1000 + 100 - 300);
+    EXPECT_TRUE(Quests()->IsRewardCompleted(14));
+    EXPECT_TRUE(Quests()->IsSuccess(8));
+    EXPECT_EQ(LifeSystem::Instance()->GetLifeCnt(), 6);  // quest 14's life, flushed too
+    EXPECT_EQ(Quests()->ClaimReward(14), QUEST_CLAIM_NOT_READY);
+}
+
+// With a save file that cannot be written, a skip takes nothing and passes nothing.
+TEST_F(QuestTest, ASkipWhoseCoinsCannotBeSavedPassesNothing) {
+    Data()->SetCoin(300);
+    std::filesystem::create_directories(DataPath("gameData.dat"));  // a rename over it fails
+    EXPECT_TRUE(Quests()->PassQuestWithCoins(8));
+    EXPECT_FALSE(Quests()->IsSuccess(8));
+    EXPECT_EQ(Data()->GetCoin(), 300);
 }
 
 TEST_F(QuestTest, ProgressIsStoredPerThemeAndReadBack) {
