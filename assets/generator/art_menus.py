@@ -235,6 +235,16 @@ def quest_lv_star(w, h, level):
     return c.finish()
 
 
+def item_row(w, h):
+    """A quest or gift row: dark, under its white and yellow texts, with a light plate in its
+    bottom-left corner for a gift's date (brown text, 25..125 x 6..26 points from the corner)."""
+    img = ui.row(w, h, (132, 84, 50), (84, 50, 28))
+    c = Canvas(w, h)
+    c.paste(img.resize((img.width * SUPER, img.height * SUPER)), 0, 0)
+    c.rect(18, h - 32, 132, h - 4, fill=(255, 246, 224), outline=(196, 150, 100), width=2, radius=10)
+    return c.finish()
+
+
 def cover(w, h, fill, text=None, lock=False):
     c = Canvas(w, h)
     c.rect(0, 0, w, h, fill=fill, radius=18)

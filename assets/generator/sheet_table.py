@@ -171,8 +171,7 @@ LEADERBOARD = [
 ]
 
 QUEST = [
-    # quest and gift rows: dark, under their white and yellow texts
-    F("popup_item_bg.png", "cell_quest", ui.row, (132, 84, 50), (84, 50, 28)),
+    F("popup_item_bg.png", "cell_quest", art_menus.item_row),
     F("quest_befor.png", "cell_quest", art_menus.cover, (80, 80, 90, 170), "下一阶段开放", True),
     F("quest_dim_bg.png", "cell_quest", art_menus.cover, (40, 40, 40, 140), "已领取"),
     F("quest_success_text.png", "quest_success_text", ui.caption, "任务完成!", (255, 90, 60),

@@ -231,6 +231,12 @@ std::vector<FrameFormat> FrameFormats() {
         {"buffer_X%d_02.png", Expand("buffer_X%d_02.png", {buffMultipliers})},
         // PlayLayer's count-down: the whole seconds below kCountDownSeconds (11).
         {"count_num%d.png", Expand("count_num%d.png", {Numbers(0, 10)})},
+        // The quest rows' level icons and the quest-level-up star: the quest levels of the
+        // shipped list (QuestData_en.json has five).
+        {"step_%d.png", Expand("step_%d.png", {Numbers(1, 5)})},
+        {"quest_lv_star%02d.png", Expand("quest_lv_star%02d.png", {Numbers(1, 5)})},
+        // LeaderboardTableViewCell's backgrounds: row 0, and every other row.
+        {"cell_%02d.png", Expand("cell_%02d.png", {Numbers(1, 2)})},
         // PlayEffects' cut-ins: both moods of every colour of kColorNames.
         {"cutin_%s_%s.png",
          Expand("cutin_%s_%s.png", {{"angry", "happy"}, {"blue", "green", "red", "yellow"}})},

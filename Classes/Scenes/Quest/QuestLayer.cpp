@@ -177,7 +177,9 @@ void QuestLayer::ClaimSelected() {
             ShowMessage(kCoinLimitBoxTag, MessageTexts::Get(kCoinLimitBoxTag));
             break;
         case QUEST_CLAIM_QUEST_LEVELUP: {
+            // The list starts again at the new level's first quest, shown at the top.
             tableView_->reloadData();
+            tableView_->setContentOffset(tableView_->minContainerOffset());
             QuestLevelUpLayer* levelUp = QuestLevelUpLayer::create();
             addChild(levelUp, kPopUpZOrder);
             levelUp->SetRewardGroup(quest);
