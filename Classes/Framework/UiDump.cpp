@@ -7,6 +7,7 @@
 #include "Framework/UI/GameLayer.h"
 #include "Framework/UI/Touch.h"
 #include "engine/base/TypeName.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
@@ -45,7 +46,7 @@ struct Contents {
     Json::Value hiddenLabels{Json::arrayValue};  // names of listed labels the player cannot see
     Json::Value texts{Json::arrayValue};
     Json::Value buttons{Json::objectValue};
-    Json::Value pictures{Json::arrayValue};  // names of the named sprites the player sees
+    Json::Value pictures{Json::objectValue};  // each named sprite the player sees: its frame
     int unnamedButtons = 0;
     engine::TableView* table = nullptr;  // the first table view met
 
@@ -59,8 +60,10 @@ struct Contents {
                     labels[name] = *text;
                     if (!IsShown(child)) hiddenLabels.append(name);
                 }
-            } else if (dynamic_cast<engine::Sprite*>(child) != nullptr) {
-                if (!name.empty() && IsShown(child)) pictures.append(name);
+            } else if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
+                if (!name.empty() && IsShown(child) && !pictures.isMember(name))
+                    pictures[name] =
+                        engine::SpriteFrameCache::getInstance()->nameOf(sprite->displayFrame());
             } else if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
                 if (name.empty()) {
                     ++unnamedButtons;
@@ -138,6 +141,7 @@ Json::Value UiDump::Describe(engine::Node* screen) {
     entry["labels"] = contents.labels;
     if (!contents.hiddenLabels.empty()) entry["hiddenLabels"] = contents.hiddenLabels;
     entry["buttons"] = contents.buttons;
+    entry["pictures"] = contents.pictures;
     if (contents.unnamedButtons > 0) entry["unnamedButtons"] = contents.unnamedButtons;
     if (contents.table != nullptr) {
         entry["rowCount"] = contents.table->getNumberOfCells();

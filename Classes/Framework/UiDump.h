@@ -13,10 +13,11 @@ class Node;
 ///   top      the class of the topmost screen or pop-up, or null
 ///   screens  the screens and pop-ups of the scene the player sees, bottom first: `class`,
 ///            `visible`, `labels` (name -> text), `hiddenLabels` (those of them the player
-///            cannot see, when there are any), `buttons` (name -> `visible`, `enabled`), and for
-///            a screen with a table view `rowCount` (the table's rows) and `rows` (each shown
-///            cell: `index`, `texts`, `labels`, `hiddenLabels`, `buttons`, and `pictures`: the
-///            names of the named sprites the player sees in it)
+///            cannot see, when there are any), `buttons` (name -> `visible`, `enabled`),
+///            `pictures` (each named sprite the player sees: name -> the sprite frame it shows,
+///            "" for a picture of no sheet), and for a screen with a table view `rowCount` (the
+///            table's rows) and `rows` (each shown cell: `index`, `texts`, `labels`,
+///            `hiddenLabels`, `buttons`, `pictures`)
 ///
 /// A screen is a `GameLayer`; a pop-up is a node with the `Touch` lock (the message boxes, the
 /// level-up and new-record pop-ups). A screen's entry holds the labels and buttons of its own

@@ -147,4 +147,12 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
+std::string SpriteFrameCache::nameOf(const SpriteFrame* frame) const {
+    std::string found;
+    if (frame == nullptr) return found;
+    for (const auto& [name, cached] : frames_)
+        if (cached.get() == frame && (found.empty() || name < found)) found = name;
+    return found;
+}
+
 }  // namespace engine

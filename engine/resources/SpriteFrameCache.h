@@ -43,6 +43,11 @@ public:
     /// The same without the log line, for callers that probe.
     SpriteFrame* findSpriteFrame(const std::string& name) const;
 
+    /// The name `frame` is cached under (the first in byte order when it has several), or ""
+    /// for a frame the cache does not hold. It looks at every frame: for state dumps and tools,
+    /// not for every frame drawn.
+    std::string nameOf(const SpriteFrame* frame) const;
+
     size_t count() const { return frames_.size(); }
 
 private:

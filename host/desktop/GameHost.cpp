@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/StateDump.h"
 #include "engine/host/NativeHostTable.h"
+#include "engine/input/TextInput.h"
 #include "engine/resources/FileUtils.h"
 #include "host/desktop/AgreementView.h"
 #include "host/desktop/BusyIndicator.h"
@@ -27,6 +28,7 @@ constexpr const char* kDumpSection = "host";
 constexpr const char* kPushEvent = "push";
 // The longest push id kept (a phone's registration ids are a few hundred bytes).
 constexpr size_t kMaxPushIdBytes = 1024;
+constexpr const char* kKeyboardEvent = "keyboard";
 
 // Seeds the host's own random numbers (the uuid, the push ids): repeatable when the run is
 // (a seed or a start time was given), otherwise from the system.
@@ -46,6 +48,23 @@ bool pushEvent(const Json::Value& event, std::string* error) {
     return GameHost::instance().deliverPush(id.asString(), error);
 }
 
+// The phone keyboard hands its whole text back: {"event": "keyboard", "text": T, "done": B}.
+bool keyboardEvent(const Json::Value& event, std::string* error) {
+    const Json::Value& text = event.isMember("text") ? event["text"] : event[kKeyboardEvent];
+    const Json::Value& done = event.isMember("done") ? event["done"] : Json::Value(false);
+    if (!text.isString() || !done.isBool()) {
+        *error = "keyboard wants a text and a done flag: {\"event\": \"keyboard\", \"text\": "
+                 "TEXT, \"done\": false}";
+        return false;
+    }
+    if (engine::TextInput::getFocus() == nullptr) {
+        *error = "keyboard: no focused edit box";
+        return false;
+    }
+    engine::TextInput::commitText(text.asString(), done.asBool());
+    return true;
+}
+
 }  // namespace
 
 GameHost& GameHost::instance() {
@@ -60,6 +79,7 @@ std::unique_ptr<engine::Application> GameHost::createApplication() {
 void GameHost::registerEvents() {
     HostEvents::registerHandler(kPushEvent, pushEvent);
     HostEvents::registerHandler(ScreenOpener::kEvent, ScreenOpener::openEvent);
+    HostEvents::registerHandler(kKeyboardEvent, keyboardEvent);
 }
 
 void GameHost::startGame() {

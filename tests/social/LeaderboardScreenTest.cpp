@@ -70,9 +70,10 @@ protected:
             if (entry["index"].asUInt() == row) return entry;
         return Json::Value();
     }
-    static bool Shows(const Json::Value& row, const std::string& picture) {
-        for (const Json::Value& name : row["pictures"])
-            if (name.asString() == picture) return true;
+    // True when the row shows `frame` (under any of its pictures' names).
+    static bool Shows(const Json::Value& row, const std::string& frame) {
+        for (const Json::Value& shown : row["pictures"])
+            if (shown.asString() == frame) return true;
         return false;
     }
 

@@ -57,6 +57,7 @@ const char* LeaderboardTableViewCell::MedalFrame(unsigned row) {
 void LeaderboardTableViewCell::Build() {
     engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(BackgroundFrame(0));
     background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setName("background");
     addChild(background, 0, kBackgroundTag);
 
     engine::LabelBMFont* rank =
@@ -69,6 +70,7 @@ void LeaderboardTableViewCell::Build() {
     engine::Sprite* medal = engine::Sprite::createWithSpriteFrameName(MedalFrame(0));
     medal->setAnchorPoint(engine::Vec2(0, 0));
     medal->setPosition(kMedalX, kMedalY);
+    medal->setName("medal");
     addChild(medal, 1, kMedalTag);
 
     engine::LabelTTF* nickname = engine::LabelTTF::create(
@@ -90,14 +92,10 @@ void LeaderboardTableViewCell::Build() {
 
 std::string LeaderboardTableViewCell::Refresh(unsigned row, const GamePlatforms::Score& entry) {
     const bool medalRow = row < kMedalRows;
-    // The pictures are named after the frames they show, for the state dump.
-    if (auto* background = Child<engine::Sprite>(this, kBackgroundTag)) {
+    if (auto* background = Child<engine::Sprite>(this, kBackgroundTag))
         background->setDisplayFrameWithName(BackgroundFrame(row));
-        background->setName(BackgroundFrame(row));
-    }
     if (auto* medal = Child<engine::Sprite>(this, kMedalTag)) {
         medal->setDisplayFrameWithName(MedalFrame(row));
-        medal->setName(MedalFrame(row));
         medal->setVisible(medalRow);
     }
     if (auto* rank = Child<engine::LabelBMFont>(this, kRankTag)) {

@@ -59,7 +59,7 @@ void MessageBoxTableViewCell::Build(engine::MenuItem::Callback onReceive) {
     engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("gift_icon_enable.png");
     icon->setAnchorPoint(engine::Vec2(0, 0));
     icon->setPosition(kIconX, kIconY);
-    icon->setName("gift_icon_enable.png");
+    icon->setName("giftIcon");
     addChild(icon);
 
     engine::LabelTTF* title = Label(kTitleFontSize, kTitleWidth, kTitleHeight, "title");

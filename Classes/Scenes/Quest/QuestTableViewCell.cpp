@@ -27,9 +27,9 @@ constexpr float kProgressFontSize = 20;
 const engine::Color3B kProgressColor{255, 255, 0};
 constexpr const char* kFont = "Helvetica-Bold";
 
-// A picture named after its frame, so that the state dump lists it by that name.
-engine::Sprite* Frame(const char* name, const engine::Vec2& anchor) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
+// A picture named after its role, as the state dump lists it.
+engine::Sprite* Frame(const char* frame, const engine::Vec2& anchor, const char* name) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     sprite->setAnchorPoint(anchor);
     sprite->setName(name);
     return sprite;
@@ -67,12 +67,12 @@ QuestTableViewCell* QuestTableViewCell::create(engine::MenuItem::Callback onButt
 }
 
 void QuestTableViewCell::Build(engine::MenuItem::Callback onButton) {
-    engine::Sprite* background = Frame("popup_item_bg.png", engine::Vec2(0, 0));
+    engine::Sprite* background = Frame("popup_item_bg.png", engine::Vec2(0, 0), "background");
     addChild(background);
     const engine::Size size = background->getContentSize();
     const float middle = size.height / 2;
 
-    engine::Sprite* icon = Frame("step_1.png", engine::Vec2(0, 0.5f));
+    engine::Sprite* icon = Frame("step_1.png", engine::Vec2(0, 0.5f), "icon");
     icon->setPosition(kIconX, middle);
     addChild(icon, 1, kIconTag);
 
@@ -85,7 +85,7 @@ void QuestTableViewCell::Build(engine::MenuItem::Callback onButton) {
     title->setName("title");
     addChild(title, 1, kTitleTag);
 
-    engine::Sprite* progressBg = Frame("quest_bg02.png", engine::Vec2(1, 0));
+    engine::Sprite* progressBg = Frame("quest_bg02.png", engine::Vec2(1, 0), "progressBg");
     progressBg->setPosition(kProgressBgX, kProgressBgY);
     addChild(progressBg, 1, kProgressBgTag);
     engine::LabelTTF* progress = engine::LabelTTF::create(
@@ -97,7 +97,7 @@ void QuestTableViewCell::Build(engine::MenuItem::Callback onButton) {
     progress->setName("progress");
     addChild(progress, 2, kProgressTag);
 
-    engine::Sprite* success = Frame("quest_success_text.png", engine::Vec2(0.5f, 0.5f));
+    engine::Sprite* success = Frame("quest_success_text.png", engine::Vec2(0.5f, 0.5f), "success");
     success->setPosition(kSuccessX, kSuccessY);
     addChild(success, 2, kSuccessTag);
 
@@ -114,10 +114,10 @@ void QuestTableViewCell::Build(engine::MenuItem::Callback onButton) {
     addChild(menu, 3, kMenuTag);
 
     // The covers lie over everything but the buttons of a claimed quest's cover, which hides them.
-    engine::Sprite* cover = Frame("quest_befor.png", engine::Vec2(0, 0.5f));
+    engine::Sprite* cover = Frame("quest_befor.png", engine::Vec2(0, 0.5f), "cover");
     cover->setPosition(0, middle);
     addChild(cover, 4, kCoverTag);
-    engine::Sprite* dim = Frame("quest_dim_bg.png", engine::Vec2(0, 0.5f));
+    engine::Sprite* dim = Frame("quest_dim_bg.png", engine::Vec2(0, 0.5f), "dim");
     dim->setPosition(0, middle);
     addChild(dim, 2, kDimTag);
 }
@@ -125,10 +125,7 @@ void QuestTableViewCell::Build(engine::MenuItem::Callback onButton) {
 void QuestTableViewCell::Refresh(unsigned row, const State& state) {
     char frame[32];
     std::snprintf(frame, sizeof frame, "step_%d.png", state.level);
-    if (auto* icon = Child<engine::Sprite>(this, kIconTag)) {
-        icon->setDisplayFrameWithName(frame);
-        icon->setName(frame);
-    }
+    if (auto* icon = Child<engine::Sprite>(this, kIconTag)) icon->setDisplayFrameWithName(frame);
     if (auto* title = Child<engine::LabelTTF>(this, kTitleTag)) title->setString(state.title);
     if (auto* progress = Child<engine::LabelTTF>(this, kProgressTag))
         progress->setString(state.progress);
