@@ -53,8 +53,9 @@ bool keyboardEvent(const Json::Value& event, std::string* error) {
     const Json::Value& text = event.isMember("text") ? event["text"] : event[kKeyboardEvent];
     const Json::Value& done = event.isMember("done") ? event["done"] : Json::Value(false);
     if (!text.isString() || !done.isBool()) {
-        *error = "keyboard wants a text and a done flag: {\"event\": \"keyboard\", \"text\": "
-                 "TEXT, \"done\": false}";
+        *error =
+            "keyboard wants a text and a done flag: {\"event\": \"keyboard\", \"text\": "
+            "TEXT, \"done\": false}";
         return false;
     }
     if (engine::TextInput::getFocus() == nullptr) {

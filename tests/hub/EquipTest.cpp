@@ -192,7 +192,7 @@ TEST_F(EquipTest, TheQuestBadgeShowsForANewQuestAndGoesWithTheQuestButton) {
     Press("menu_quest");
     EXPECT_FALSE(Equip()->IsNewNotiShown(EquipLayer::kQuestBadge));
     EXPECT_FALSE(QuestManager::Instance()->GetNewQuestNoti());
-    EXPECT_TRUE(Logged("QuestLayer is not built yet"));
+    EXPECT_NE(Find("questTable"), nullptr);  // the quest screen opened over the equip screen
 }
 
 TEST_F(EquipTest, TheShareButtonHandsTheSharedTextsToTheHost) {

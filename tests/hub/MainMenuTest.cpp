@@ -7,6 +7,7 @@
 #include "Platform/ServerBaseUrl.h"
 #include "Platform/User.h"
 #include "Scenes/Help/HelpLayer.h"
+#include "Scenes/Leaderboard/LeaderboardLayer.h"
 #include "Scenes/Option/OptionLayer.h"
 #include "engine/net/HttpClient.h"
 #include "hub/HubFixture.h"
@@ -119,8 +120,9 @@ TEST_F(MainMenuTest, ANicknameOnTheDeviceOpensTheLeaderboardWithoutARequest) {
     StartMenu();
     GameManager::Instance()->GetGamePlatform()->GetUser()->SetNickname("小明");
     Press("menuItemLeaderboard");
-    EXPECT_EQ(engine::HttpClient::getInstance()->getSentCount(), 0u);
-    EXPECT_TRUE(Logged("LeaderboardLayer is not built yet"));
+    // The leaderboard's own two requests (the player's entry, the first page), no nickname one.
+    EXPECT_EQ(engine::HttpClient::getInstance()->getSentCount(), 2u);
+    EXPECT_NE(dynamic_cast<LeaderboardLayer*>(menu_->GetCurrentMenu()), nullptr);
     EXPECT_EQ(Equip(), nullptr);  // the open sub-screen closed for the leaderboard
     EXPECT_FALSE(menu_->GetBottomButton(MainMenuLayer::kLeaderboard)->isEnabled());
 }
@@ -214,14 +216,18 @@ TEST_F(NicknameTest, ANicknameInTheAnswerIsKeptForTheNextPress) {
     EXPECT_EQ(user_->GetNickname(), "小明");
     EXPECT_FALSE(Logged("LoginLayer is not built yet"));
     Press("menuItemLeaderboard");
-    EXPECT_TRUE(Logged("LeaderboardLayer is not built yet"));
-    EXPECT_EQ(server_->RequestCount(), 1u);
+    EXPECT_NE(dynamic_cast<LeaderboardLayer*>(menu_->GetCurrentMenu()), nullptr);
+    RunUntilAnswered();
+    int asked = 0;  // no second nickname request: the leaderboard asked for its scores only
+    for (const platform_test::SeenRequest& request : server_->Requests())
+        asked += request.target.find("getNicknameWithUuid") != std::string::npos;
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(NicknameTest, AnEmptyAnswerOpensTheNicknameScreen) {
     AskForTheLeaderboard("");
     EXPECT_EQ(user_->GetNickname(), "");
-    EXPECT_TRUE(Logged("LoginLayer is not built yet"));
+    EXPECT_NE(Find("nicknameBox"), nullptr);  // the nickname screen opened on the main menu
 }
 
 }  // namespace

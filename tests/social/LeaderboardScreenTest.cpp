@@ -236,5 +236,18 @@ TEST_F(LeaderboardScreenTest, AnAnswerForAClosedBoardDoesNotReachTheNextOne) {
     EXPECT_EQ(second->GetTableView()->getNumberOfCells(), 3u);
 }
 
+// The game ends while a closed board still waits for its page: the board goes with the
+// manager's HTTP client, after the online records, and must not reach for them.
+TEST_F(LeaderboardScreenTest, QuittingWhileAClosedBoardWaitsForItsAnswerIsSafe) {
+    Serve(ScoreJson("", 0, 0), Page(2), true);
+    LeaderboardLayer* board = Open(LeaderboardLayer::create());
+    RunUntil([this] { return server_->HeldCount() == 1; });
+    board->removeFromParent();
+    frames(1);
+    GameManager::ReleaseInstance();  // the platform first, then the client with the request
+    server_->Release();
+    SUCCEED();
+}
+
 }  // namespace
 }  // namespace social_test

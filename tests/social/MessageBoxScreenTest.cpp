@@ -194,7 +194,7 @@ TEST_F(MessageBoxScreenTest, ServerCountsAreCheckedAgainstTheLimits) {
         const char* sku;
         long long balance, count, credited;
     };
-    const long long maxGems = std::numeric_limits<long long>::max();
+    const long long maxGems = GameData::kMaxBalance;  // the most a balance holds
     for (const Case& c :
          {Case{"item.coin", 1000, -500, 0}, Case{"item.coin", QuestManager::kMaxCoin - 10, 500, 10},
           Case{"item.coin", QuestManager::kMaxCoin + 5, 500, 0}, Case{"item.life", 1000, 10, 4},

@@ -194,8 +194,12 @@ TEST_F(QuestScreenTest, SkippingWithExactlyThePassPriceLeavesNoCoinsAndTheReward
     Press(screen, "pass", 3);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"跳过将消耗500金币，\n 你确定要跳过吗？"});
     AnswerBox(MSGBOX_BUTTON_YES);
-    EXPECT_FALSE(Quests()->IsSuccess(3));  // too few: the coin shop instead
+    EXPECT_FALSE(Quests()->IsSuccess(3));  // too few: the coin shop instead, on its coin tab
     EXPECT_EQ(Data()->GetCoin(), 499);
+    ASSERT_FALSE(UiEntry("ShopLayer").isNull());
+    EXPECT_FALSE(UiEntry("ShopLayer")["buttons"]["tabCoin"]["enabled"].asBool());  // the open tab
+    TapNode(Find("shopClose"));
+    EXPECT_TRUE(UiEntry("ShopLayer").isNull());
 
     Data()->SetCoin(500);
     Press(screen, "pass", 3);

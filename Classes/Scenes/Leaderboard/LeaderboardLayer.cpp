@@ -20,6 +20,7 @@
 #include "Platform/ServerBaseUrl.h"
 #include "Platform/User.h"
 #include "Scenes/Leaderboard/LeaderboardTableViewCell.h"
+#include "Scenes/MainMenu/MainMenuLayer.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutMemberBinding.h"
 #include "engine/net/HttpResponse.h"
@@ -48,8 +49,8 @@ GamePlatform* Platform() {
     return GameManager::Instance()->GetGamePlatform();
 }
 
-void ClearEntries() {
-    Platform()->GetLeaderboard()->GetScores().clear();
+MainMenuLayer* MainMenu() {
+    return GameManager::HasInstance() ? GameManager::Instance()->GetMainMenuLayer() : nullptr;
 }
 
 }  // namespace
@@ -63,7 +64,10 @@ LeaderboardLayer::~LeaderboardLayer() {
     }
     if (OwnsList()) {
         gListOwner = nullptr;
-        if (GameManager::HasInstance()) ClearEntries();
+        // A screen kept alive by a request may go with the manager, after the platform.
+        GamePlatform* platform =
+            GameManager::HasInstance() ? GameManager::Instance()->GetGamePlatform() : nullptr;
+        if (platform != nullptr) platform->GetLeaderboard()->GetScores().clear();
     }
 }
 
@@ -73,8 +77,9 @@ bool LeaderboardLayer::OwnsList() const {
 
 void LeaderboardLayer::onEnter() {
     GameLayer::onEnter();
+    if (MainMenuLayer* menu = MainMenu()) menu->SetCurrentMenu(this);
     if (!LoadLayout(this)) return;
-    ClearEntries();  // each opening starts from an empty list
+    Platform()->GetLeaderboard()->GetScores().clear();  // each opening starts from an empty list
     gListOwner = this;
     if (!Network::IsNetworkConnection()) {
         engine::log("--------non network to getScore ---------");
@@ -244,11 +249,21 @@ void LeaderboardLayer::onMenuItemPlayClicked(engine::Ref* /*sender*/) {
 }
 
 void LeaderboardLayer::PushEquip() {
-    engine::log("LeaderboardLayer: the equip screen is asked for");
-    Close();
+    MainMenuLayer* menu = MainMenu();
+    if (menu != nullptr) {
+        menu->PushEquip();  // which becomes the main menu's current sub-screen
+        menu->SetHomeMenuEnabled();
+    }
+    RemoveSelf();
 }
 
 void LeaderboardLayer::Close() {
+    MainMenuLayer* menu = MainMenu();
+    if (menu != nullptr && menu->GetCurrentMenu() == this) menu->SetCurrentMenu(nullptr);
+    RemoveSelf();
+}
+
+void LeaderboardLayer::RemoveSelf() {
     retain();  // alive to the end of the frame: the handler that closes it may go on
     autorelease();
     removeFromParentAndCleanup(true);

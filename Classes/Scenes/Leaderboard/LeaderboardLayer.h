@@ -54,7 +54,7 @@ public:
 
     /// Clears the main menu's current sub-screen and removes this screen.
     void Close() override;
-    /// The equip screen in this screen's place on the main menu.
+    /// The equip screen in this screen's place on the main menu (the home button enabled).
     void PushEquip();
     /// Builds the table of the entries loaded, then the player's line.
     void SetLeaderboardList();
@@ -92,6 +92,8 @@ private:
     /// Asks for the player's entry and the first page.
     void RequestScores();
     void RemoveConnectingLabel();
+    /// Removes the screen from its parent; it stays alive to the end of the frame.
+    void RemoveSelf();
     /// True while the platform's list is this screen's.
     bool OwnsList() const;
 

@@ -13,6 +13,7 @@
 #include "Platform/ServerApi.h"
 #include "Platform/ServerBaseUrl.h"
 #include "Platform/User.h"
+#include "Scenes/MainMenu/MainMenuLayer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/layout/LayoutMemberBinding.h"
@@ -204,6 +205,14 @@ void LoginLayer::OnMsgBoxCallback(MsgBox* box, int button) {
 void LoginLayer::Finish() {
     RemoveDarkLayer();
     RestoreDisable();
+    // The main menu removes this screen, closes its open sub-screen and opens the leaderboard.
+    // With none (a rename over a paused game) the screen just closes.
+    MainMenuLayer* menu = GameManager::Instance()->GetMainMenuLayer();
+    if (menu != nullptr) {
+        if (getParent() != menu) Destroy();  // over the options screen: not the menu's child
+        menu->LeaderboardFunc(this);
+        return;
+    }
     Destroy();
 }
 

@@ -1,12 +1,11 @@
 #include "Scenes/MessageBox/GiftCredit.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "Data/GameData.h"
 #include "Data/LifeSystem.h"
-#include "Data/QuestManager.h"
 #include "Framework/GameManager.h"
+#include "Scenes/Shop/Wallet.h"
 #include "engine/base/Log.h"
 
 long long GiftCredit::Allowed(const char* what, long long balance, long long count,
@@ -29,20 +28,21 @@ long long GiftCredit::Credit(const std::string& sku, long long count) {
     GameData* data = manager->GetSaveData();
     long long credited = 0;
     if (sku == kTopazSku) {
-        credited = Allowed("gems", data->GetTopaz(), count, std::numeric_limits<long long>::max());
+        credited = Allowed("gems", data->GetTopaz(), count, GameData::kMaxBalance);
         if (credited > 0) {
             data->AddTopaz(credited);
             manager->SaveSaveData();
         }
     } else if (sku == kCoinSku) {
-        credited = Allowed("coins", data->GetCoin(), count, QuestManager::kMaxCoin);
+        // The coins held count what the equip screen would give back, as the shop counts them.
+        credited = Allowed("coins", Wallet::CoinsHeld(), count, Wallet::kMaxCoin);
         if (credited > 0) {
             data->AddCoin(credited);
             manager->SaveSaveData();
         }
     } else if (sku == kLifeSku) {
         LifeSystem* lives = LifeSystem::Instance();
-        credited = Allowed("lives", lives->GetLifeCnt(), count, LifeSystem::kMaxLifeCnt);
+        credited = Allowed("lives", lives->GetLifeCnt(), count, Wallet::kMaxLife);
         if (credited > 0) {
             manager->StopLifeBarTime();
             lives->AddLifeCnt(static_cast<int>(credited));  // which writes the settings store

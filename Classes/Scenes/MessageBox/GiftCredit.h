@@ -12,8 +12,10 @@
 /// | "item.life"  | lives: the life bar's step stopped, `LifeSystem::AddLifeCnt` (written) |
 /// | anything else| nothing                                                                |
 ///
-/// A negative count credits nothing; a count that would take the balance past its limit
-/// (99999999 coins, 1004 lives, the gems' 64-bit range) credits up to the limit. Both are logged.
+/// A negative count credits nothing; a count that would take the balance past its limit credits
+/// up to the limit: 99999999 coins (counting the coins the equip screen would give back,
+/// `Wallet::CoinsHeld`), 1004 lives, the most gems a balance holds (`GameData::kMaxBalance`).
+/// Both are logged.
 class GiftCredit {
 public:
     static constexpr const char* kTopazSku = "item.topaz";

@@ -46,7 +46,10 @@ MessageBoxLayer::~MessageBoxLayer() {
     }
     if (OwnsList()) {
         gListOwner = nullptr;
-        if (GameManager::HasInstance()) Mailbox()->GetMessages().clear();
+        // A screen kept alive by a request may go with the manager, after the platform.
+        GamePlatform* platform =
+            GameManager::HasInstance() ? GameManager::Instance()->GetGamePlatform() : nullptr;
+        if (platform != nullptr) platform->GetMessageBox()->GetMessages().clear();
     }
 }
 

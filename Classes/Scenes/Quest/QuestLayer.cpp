@@ -13,6 +13,8 @@
 #include "Scenes/Quest/QuestMsgBox.h"
 #include "Scenes/Quest/QuestTableViewCell.h"
 #include "Scenes/Result/LevelUpLayer.h"
+#include "Scenes/Shop/ShopLayer.h"
+#include "Scenes/Shop/Wallet.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutMemberBinding.h"
 
@@ -172,6 +174,12 @@ void QuestLayer::onQuestMsgBoxCallback(QuestMsgBox* box, int button) {
 void QuestLayer::ClaimSelected() {
     if (selectQuest_ < 0) return;
     const int quest = selectQuest_;
+    // The limit counts the coins the equip screen below would give back too, as the shop does.
+    if (Quests()->IsSuccess(quest) && !Quests()->IsRewardCompleted(quest) &&
+        Wallet::WouldPassCoinLimit(QuestInformation::Instance()->GetRewardCoin(quest))) {
+        ShowMessage(kCoinLimitBoxTag, MessageTexts::Get(kCoinLimitBoxTag));
+        return;
+    }
     switch (Quests()->ClaimReward(quest)) {
         case QUEST_CLAIM_COIN_LIMIT:
             ShowMessage(kCoinLimitBoxTag, MessageTexts::Get(kCoinLimitBoxTag));
@@ -217,8 +225,9 @@ void QuestLayer::PassSelected() {
 }
 
 void QuestLayer::OpenCoinShop() {
-    engine::log("QuestLayer: too few coins to skip quest %d; the coin shop is asked for",
-                selectQuest_);
+    ShopLayer* shop = ShopLayer::create();
+    addChild(shop, kShopZOrder, kShopTag);
+    shop->addTableView(kCoinTab);
 }
 
 void QuestLayer::RefreshQuest(int quest) {
