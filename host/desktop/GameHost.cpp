@@ -80,6 +80,7 @@ std::unique_ptr<engine::Application> GameHost::createApplication() {
 void GameHost::registerEvents() {
     HostEvents::registerHandler(kPushEvent, pushEvent);
     HostEvents::registerHandler(ScreenOpener::kEvent, ScreenOpener::openEvent);
+    HostEvents::registerHandler(ScreenOpener::kAccountEvent, ScreenOpener::accountEvent);
     HostEvents::registerHandler(kKeyboardEvent, keyboardEvent);
 }
 

@@ -90,6 +90,13 @@ bool ScreenOpener::open(const std::string& name, std::string* error) {
     return true;
 }
 
+bool ScreenOpener::accountEvent(const Json::Value& /*event*/, std::string* /*error*/) {
+    GamePlatforms::User* user = GameManager::Instance()->GetGamePlatform()->GetUser();
+    user->Get();
+    engine::log("account: the device's user record is loaded");
+    return true;
+}
+
 bool ScreenOpener::openEvent(const Json::Value& event, std::string* error) {
     const Json::Value& name = event.isMember("name") ? event["name"] : event[kEvent];
     if (!name.isString()) {

@@ -28,6 +28,13 @@ public:
     static bool open(const std::string& name, std::string* error);
     /// The scenario event: `{"open": NAME}`.
     static bool openEvent(const Json::Value& event, std::string* error);
+
+    /// The scenario event's name that loads the device's account.
+    static constexpr const char* kAccountEvent = "account";
+    /// The scenario event `{"account": true}`: the device's user record becomes the platform's
+    /// account (`User::Get`), as the title screen's sync begins, for runs that start past the
+    /// title screen (`--state MainMenuState`) and ask the server for that account.
+    static bool accountEvent(const Json::Value& event, std::string* error);
 };
 
 }  // namespace desktop

@@ -68,6 +68,8 @@ constexpr int kBadgeZOrder = 10;
 
 // The slot buttons' z-order (above the slot backgrounds and the locked cover of the layout).
 constexpr int kSlotZOrder = 5;
+// The quest screen and the mailbox cover the slots and the badges.
+constexpr int kSubScreenZOrder = 20;
 
 constexpr const char* kSlotNames[EquipLayer::kSlotCount] = {"slot0", "slot1", "slot2", "slot3"};
 
@@ -428,13 +430,13 @@ void EquipLayer::onMenuItemQuestClicked(engine::Ref* /*sender*/) {
     SoundManager::PlayEffectClick();
     RemoveActionNewNoti(kQuestBadge);
     QuestManager::Instance()->SetNewQuestNoti(false);
-    if (GameLayer* quests = SubScreens::CreateQuest()) addChild(quests);
+    if (GameLayer* quests = SubScreens::CreateQuest()) addChild(quests, kSubScreenZOrder);
 }
 
 void EquipLayer::onMenuItemGiftClicked(engine::Ref* /*sender*/) {
     SoundManager::PlayEffectClick();
     RemoveActionNewNoti(kGiftBadge);
-    if (GameLayer* mailbox = SubScreens::CreateGift()) addChild(mailbox);
+    if (GameLayer* mailbox = SubScreens::CreateGift()) addChild(mailbox, kSubScreenZOrder);
 }
 
 void EquipLayer::onMenuItemTutorialClicked(engine::Ref* /*sender*/) {
