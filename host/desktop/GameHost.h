@@ -24,8 +24,9 @@ namespace desktop {
 /// Like a phone, the "device" has one push id: made at its first registration and kept in
 /// `<data dir>/device_push_id.txt`; every later registration answers with it, and the start call
 /// hands the kept one to the game (`setUserPushNotificationId`) before any screen asks. With the
-/// host methods it adds the scenario event `{"host": {"push": ID}}`, and, once the game has
-/// started, the state dump section `host`:
+/// host methods it adds the scenario events `{"host": {"push": ID}}`, `{"host": {"keyboard":
+/// ...}}` and those of `ScreenOpener` (`open`, `account`), and, once the game has started, the
+/// state dump section `host`:
 ///   busy               the busy indicator is shown
 ///   agreementView      the terms-of-use view is shown
 ///   pushPending        a push registration waits for its answer
@@ -44,8 +45,8 @@ public:
 
     /// The game's application delegate; the host owns it and calls `run()` on it.
     static std::unique_ptr<engine::Application> createApplication();
-    /// Registers the game's scenario events ("push", and "open": `ScreenOpener`) with `HostEvents`,
-    /// before a scenario is read.
+    /// Registers the game's scenario events ("push", "keyboard", "open", "account") with
+    /// `HostEvents`, before a scenario is read.
     static void registerEvents();
     /// The host's start call into the game (`initGame`), made once the application has launched.
     static void startGame();
