@@ -8,6 +8,7 @@
 #include "Data/QuestManager.h"
 #include "Data/ThemeData.h"
 #include "Framework/GameManager.h"
+#include "Framework/OnlineLists.h"
 #include "Framework/SoundManager.h"
 #include "Framework/UI/DisplayText.h"
 #include "Framework/UI/ScreenNotice.h"
@@ -42,9 +43,6 @@ constexpr const char* kFont = "Helvetica";
 // The notices and the player's line go above the layout.
 constexpr int kOverlayZOrder = 10;
 
-// The screen whose entries the platform's list holds now, or null.
-const LeaderboardLayer* gListOwner = nullptr;
-
 GamePlatform* Platform() {
     return GameManager::Instance()->GetGamePlatform();
 }
@@ -62,25 +60,18 @@ LeaderboardLayer::~LeaderboardLayer() {
         tableView_->setDataSource(nullptr);
         tableView_->setDelegate(nullptr);
     }
-    if (OwnsList()) {
-        gListOwner = nullptr;
-        // A screen kept alive by a request may go with the manager, after the platform.
-        GamePlatform* platform =
-            GameManager::HasInstance() ? GameManager::Instance()->GetGamePlatform() : nullptr;
-        if (platform != nullptr) platform->GetLeaderboard()->GetScores().clear();
-    }
+    OnlineLists::Release(OnlineLists::kLeaderboardScores, this);
 }
 
 bool LeaderboardLayer::OwnsList() const {
-    return gListOwner == this;
+    return OnlineLists::Owns(OnlineLists::kLeaderboardScores, this);
 }
 
 void LeaderboardLayer::onEnter() {
     GameLayer::onEnter();
     if (MainMenuLayer* menu = MainMenu()) menu->SetCurrentMenu(this);
     if (!LoadLayout(this)) return;
-    Platform()->GetLeaderboard()->GetScores().clear();  // each opening starts from an empty list
-    gListOwner = this;
+    OnlineLists::Take(OnlineLists::kLeaderboardScores, this);  // each opening starts empty
     if (!Network::IsNetworkConnection()) {
         engine::log("--------non network to getScore ---------");
         addChild(ScreenNotice::Create(ScreenNotice::kOfflineText, "offlineLabel"), kOverlayZOrder);

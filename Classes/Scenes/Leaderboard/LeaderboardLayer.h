@@ -29,9 +29,8 @@ class Layer;
 /// player's line "myNickname", "myScore" and "myRank".
 ///
 /// The entries belong to the platform's `Leaderboard` but live as long as the screen that asked
-/// for them: the screen empties the list when it enters and when it goes, and an answer that
-/// reaches a screen whose list it no longer is (one closed before its answer came, while
-/// another has opened) is dropped.
+/// for them (`OnlineLists`): an answer that reaches a screen whose list it no longer is (one
+/// closed before its answer came, while another has opened) is dropped.
 class LeaderboardLayer : public GameLayer,
                          public LayoutScreen<LeaderboardLayer>,
                          public engine::LayoutSelectorResolver,

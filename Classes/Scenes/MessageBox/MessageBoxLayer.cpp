@@ -1,6 +1,7 @@
 #include "Scenes/MessageBox/MessageBoxLayer.h"
 
 #include "Framework/GameManager.h"
+#include "Framework/OnlineLists.h"
 #include "Framework/SoundManager.h"
 #include "Framework/UI/MsgBox.h"
 #include "Framework/UI/ScreenNotice.h"
@@ -27,9 +28,6 @@ const engine::Color3B kAutoDeleteColor{164, 114, 81};
 constexpr int kBackdropZOrder = -1;
 constexpr int kOverlayZOrder = 10;
 
-// The mailbox whose messages the platform's list holds now, or null.
-const MessageBoxLayer* gListOwner = nullptr;
-
 GamePlatforms::MessageBox* Mailbox() {
     return GameManager::Instance()->GetGamePlatform()->GetMessageBox();
 }
@@ -44,25 +42,18 @@ MessageBoxLayer::~MessageBoxLayer() {
         tableView_->setDataSource(nullptr);
         tableView_->setDelegate(nullptr);
     }
-    if (OwnsList()) {
-        gListOwner = nullptr;
-        // A screen kept alive by a request may go with the manager, after the platform.
-        GamePlatform* platform =
-            GameManager::HasInstance() ? GameManager::Instance()->GetGamePlatform() : nullptr;
-        if (platform != nullptr) platform->GetMessageBox()->GetMessages().clear();
-    }
+    OnlineLists::Release(OnlineLists::kMailboxMessages, this);
 }
 
 bool MessageBoxLayer::OwnsList() const {
-    return gListOwner == this;
+    return OnlineLists::Owns(OnlineLists::kMailboxMessages, this);
 }
 
 void MessageBoxLayer::onEnter() {
     PopUp::onEnter();  // the screens below are locked before the layout adds this one's buttons
     if (IsLayoutLoaded()) return;  // back on the stage: it keeps what it shows
     AddLayout();
-    Mailbox()->GetMessages().clear();  // each opening starts from an empty list
-    gListOwner = this;
+    OnlineLists::Take(OnlineLists::kMailboxMessages, this);  // each opening starts empty
     if (!Network::IsNetworkConnection()) {
         AddNotice(ScreenNotice::kOfflineText, "offlineLabel");
         return;

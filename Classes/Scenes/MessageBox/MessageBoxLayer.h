@@ -30,7 +30,7 @@ class MenuItem;
 /// the notices "offlineLabel", "connectingLabel", "noGiftLabel"; the hint "autoDeleteLabel".
 ///
 /// The messages belong to the platform's `MessageBox` but live as long as the mailbox that asked
-/// for them, as the leaderboard's entries do (see `LeaderboardLayer`).
+/// for them (`OnlineLists`).
 class MessageBoxLayer : public PopUp<GameLayer>,
                         public LayoutScreen<MessageBoxLayer>,
                         public engine::LayoutSelectorResolver,
