@@ -11,6 +11,7 @@
 #include "Framework/OnlineLists.h"
 #include "Framework/SoundManager.h"
 #include "Framework/UI/DisplayText.h"
+#include "Framework/UI/ListTable.h"
 #include "Framework/UI/ScreenNotice.h"
 #include "Framework/Utility.h"
 #include "Platform/GamePlatform.h"
@@ -138,18 +139,10 @@ void LeaderboardLayer::SetLeaderboardList() {
     if (tableView_) {
         tableView_->reloadData();
     } else {
-        engine::TableView* table =
-            engine::TableView::create(this, engine::Size(kTableWidth, kTableHeight));
-        table->setPosition(kTableX, kTableY);
-        table->setDirection(engine::ScrollViewDirection::Vertical);
-        table->setVerticalFillOrder(engine::TableViewFillOrder::TopDown);
-        table->setDelegate(this);
-        table->setName("leaderboardTable");
-        tableView_ = table;
         engine::Node* parent =
             listLeaderboard_ ? listLeaderboard_.get() : static_cast<engine::Node*>(this);
-        parent->addChild(table);
-        table->reloadData();
+        tableView_ = ListTable::Add(parent, this, this, engine::Size(kTableWidth, kTableHeight),
+                                    engine::Vec2(kTableX, kTableY), "leaderboardTable");
     }
     SetMyRanking();
 }

@@ -3,6 +3,7 @@
 #include "Framework/GameManager.h"
 #include "Framework/OnlineLists.h"
 #include "Framework/SoundManager.h"
+#include "Framework/UI/ListTable.h"
 #include "Framework/UI/MsgBox.h"
 #include "Framework/UI/ScreenNotice.h"
 #include "Platform/GamePlatform.h"
@@ -150,18 +151,10 @@ void MessageBoxLayer::SetMessageBoxList() {
         tableView_->reloadData();
         return;
     }
-    engine::TableView* table =
-        engine::TableView::create(this, engine::Size(kTableWidth, kTableHeight));
-    table->setPosition(kTableX, kTableY);
-    table->setDirection(engine::ScrollViewDirection::Vertical);
-    table->setVerticalFillOrder(engine::TableViewFillOrder::TopDown);
-    table->setDelegate(this);
-    table->setName("messageBoxTable");
-    tableView_ = table;
     engine::Node* parent =
         listMessageBox_ ? listMessageBox_.get() : static_cast<engine::Node*>(this);
-    parent->addChild(table);
-    table->reloadData();
+    tableView_ = ListTable::Add(parent, this, this, engine::Size(kTableWidth, kTableHeight),
+                                engine::Vec2(kTableX, kTableY), "messageBoxTable");
 }
 
 void MessageBoxLayer::ShowReceivedMsgBox() {

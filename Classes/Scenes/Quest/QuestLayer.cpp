@@ -8,6 +8,7 @@
 #include "Data/QuestManager.h"
 #include "Framework/MessageTexts.h"
 #include "Framework/SoundManager.h"
+#include "Framework/UI/ListTable.h"
 #include "Framework/UI/MsgBox.h"
 #include "Scenes/Quest/QuestLevelUpLayer.h"
 #include "Scenes/Quest/QuestMsgBox.h"
@@ -97,19 +98,11 @@ void QuestLayer::InitTableView() {
         tableView_->reloadData();
         return;
     }
-    engine::TableView* table =
-        engine::TableView::create(this, engine::Size(kTableWidth, kTableHeight));
-    table->setDirection(engine::ScrollViewDirection::Vertical);
-    table->setVerticalFillOrder(engine::TableViewFillOrder::TopDown);
-    table->setPosition(kTableX, kTableY);
-    table->setDelegate(this);
-    table->setName("questTable");
-    tableView_ = table;
     engine::Node* parent = questList_ ? questList_.get() : static_cast<engine::Node*>(this);
     if (!questList_)
         engine::log("QuestLayer: the layout has no \"QuestList\"; the table goes on the screen");
-    parent->addChild(table, kTableZOrder);
-    table->reloadData();
+    tableView_ = ListTable::Add(parent, this, this, engine::Size(kTableWidth, kTableHeight),
+                                engine::Vec2(kTableX, kTableY), "questTable", kTableZOrder);
 }
 
 engine::Size QuestLayer::cellSizeForTable(engine::TableView* /*table*/) {
