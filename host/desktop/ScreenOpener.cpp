@@ -2,6 +2,7 @@
 
 #include "Framework/GameManager.h"
 #include "Framework/UI/GameLayer.h"
+#include "Framework/UI/Touch.h"
 #include "Platform/GamePlatform.h"
 #include "Platform/User.h"
 #include "Scenes/Help/HelpLayer.h"
@@ -41,9 +42,10 @@ const Opener kOpeners[] = {
     {"LoginLayer", &Create<LoginLayer>},
 };
 
-// The last game screen among the running scene's children: the one on top.
+// The last game screen among the children of the scene the player sees (the incoming one while a
+// fade runs): the one on top.
 GameLayer* TopScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = Touch::VisibleScene();
     if (scene == nullptr) return nullptr;
     GameLayer* top = nullptr;
     for (engine::Node* child : scene->getChildren())

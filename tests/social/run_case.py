@@ -12,17 +12,19 @@ A case file is a JSON object (lines starting with "//" are comments):
                            score, when given) like the others
                "gifts":    [{"sku", "count", "title"?, "text"?}] put into my mailbox with the
                            server's `gift` command, last first (the mailbox lists newest first)
-               "gameData": {"coin", "topaz", ...}            the save file's values over the
-                           first-start ones
+               "gameData": {"coin", "topaz", ...}            the save file's values over those of
+                           a player past the first start (GAME_DATA)
                "quests":   {"level", "success": [...], "rewarded": [...],
                            "cumulative": {"7": 2}}          the quest progress
                "lives":    N                                 the life count
                "bestScore": N                                the statistics' best score
-    "args"     extra options for tovaro (["--offline"])
+    "args"     extra options for tovaro (["--offline"]); without a "--state" the run starts on the
+               main menu (--state MainMenuState)
     "proxy"    {"failDeletes": true}: the game talks to the server through a proxy of this script
                that answers every deleteMessage with 500 (a delete that fails) and passes the
                rest on
-    "steps"    the scenario (docs/scenarios.md)
+    "steps"    the scenario (docs/scenarios.md), run after one second, once the state's screen has
+               faded in
     "after"    checks of the server once the run is over: {"nickname": TEXT} (my nickname),
                {"messagesLeft": N} (gifts still in my mailbox)
 
@@ -46,11 +48,12 @@ import urllib.request
 
 BOARD = "com.qorun.tovaro.alltime"
 QUESTS_PER_LEVEL = 15
-# The save file's record as a first start writes it.
+# The save file's record of a player past the first start (the terms accepted, the tutorial
+# seen), with a first start's balances.
 GAME_DATA = {
     "coin": 1000, "highScore": 0, "inventoryLock": [False, False, False, True],
-    "isFirstInstall": True, "isReviewReward": False, "language": "en", "music": True,
-    "musicVolume": 0.5, "readLicense": False, "sound": True, "soundVolume": 0.5, "topaz": 10,
+    "isFirstInstall": False, "isReviewReward": False, "language": "en", "music": True,
+    "musicVolume": 0.5, "readLicense": True, "sound": True, "soundVolume": 0.5, "topaz": 10,
     "version": 1, "vibration": True,
 }
 
@@ -209,15 +212,15 @@ def main():
             server.gift(me["uuid"], gift)
         with open(os.path.join(data_dir, "device_user.json"), "w") as out:
             json.dump({"uuid": me["uuid"], "nickname": me.get("nickname", "")}, out)
-        if "gameData" in seed:
-            write_save_file(data_dir, seed["gameData"])
+        write_save_file(data_dir, seed.get("gameData", {}))
         assets = os.path.abspath(os.environ.get("TOVARO_ASSET_ROOT", ""))
         quests = os.path.join(assets, "Data", "QuestData_en.json")
         quest_count = len(json.load(open(quests, encoding="utf-8"))) if os.path.exists(quests) else 75
         write_settings(data_dir, seed, quest_count)
         script = os.path.join(work, "scenario.json")
+        steps = [{"wait": 1, "note": "the state's screen fades in"}] + case["steps"]
         with open(script, "w", encoding="utf-8") as out:
-            json.dump(case["steps"], out, ensure_ascii=False, indent=1)
+            json.dump(steps, out, ensure_ascii=False, indent=1)
 
         url = server.url
         if "proxy" in case:
@@ -225,7 +228,10 @@ def main():
             url = proxy.url
         command = [options.tovaro, "--headless", "--data-dir", data_dir, "--server", url,
                    "--seed", "7", "--start-time", "1767225600", "--script", script]
-        command += case.get("args", [])
+        args = case.get("args", [])
+        if "--state" not in args:
+            args = ["--state", "MainMenuState"] + args
+        command += args
         environment = dict(os.environ, DISPLAY="", WAYLAND_DISPLAY="")
         if os.environ.get("TOVARO_ASSET_ROOT"):
             environment["TOVARO_ASSET_ROOT"] = assets
