@@ -16,11 +16,27 @@ set(hub_cases
 # A scenario case on a seeded data directory (hub_seeded_run.cmake): `name` runs
 # scenarios/<name>.json from `state` with the random seed `seed`, seeded from
 # scenarios/<name>.seed.json when there is one; it must write `produces` (comma-separated files
-# of its work folder) and its output must match `match`. The menus' cases use it too.
+# of its work folder) and its output must match `match`. The menus' and the start-up's cases use
+# it too; they may name another SCRIPT or SEED_FILE (base names in scenarios/) and give the host
+# options (HOST_OPTIONS, in place of the default --offline).
 function(add_seeded_scenario name state seed produces match)
+    cmake_parse_arguments(PARSE_ARGV 5 arg "" "SCRIPT;SEED_FILE" "HOST_OPTIONS")
+    if(NOT arg_SCRIPT)
+        set(arg_SCRIPT ${name})
+    endif()
+    if(NOT arg_SEED_FILE)
+        set(arg_SEED_FILE ${name})
+    endif()
+    if(NOT DEFINED arg_HOST_OPTIONS AND NOT "HOST_OPTIONS" IN_LIST ARGN)
+        set(arg_HOST_OPTIONS --offline)
+    endif()
+    string(REPLACE ";" "|" options "${arg_HOST_OPTIONS}")
+    if(options)
+        set(options "|${options}")
+    endif()
     set(extra)
-    if(EXISTS ${scenarios}/${name}.seed.json)
-        list(APPEND extra "-DSEED=${scenarios}/${name}.seed.json")
+    if(EXISTS ${scenarios}/${arg_SEED_FILE}.seed.json)
+        list(APPEND extra "-DSEED=${scenarios}/${arg_SEED_FILE}.seed.json")
     endif()
     if(produces)
         string(REPLACE "," "|" produces "${produces}")
@@ -29,7 +45,7 @@ function(add_seeded_scenario name state seed produces match)
     add_test(NAME host_${name}
         COMMAND ${CMAKE_COMMAND} -DTOVARO=$<TARGET_FILE:tovaro> -DEMULATOR=${tovaro_emulator}
                 -DWORK=${work}/${name} -DDATA=${work}/${name}_data ${extra}
-                "-DARGS=--headless|--data-dir|${work}/${name}_data|--offline|--seed|${seed}|--start-time|1767225600|--state|${state}|--script|${scenarios}/${name}.json"
+                "-DARGS=--headless|--data-dir|${work}/${name}_data${options}|--seed|${seed}|--start-time|1767225600|--state|${state}|--script|${scenarios}/${arg_SCRIPT}.json"
                 -DEXIT=0 "-DMATCH=${match}"
                 -P ${CMAKE_CURRENT_SOURCE_DIR}/hub_seeded_run.cmake)
     set_tests_properties(host_${name} PROPERTIES ENVIRONMENT "${host_env}")

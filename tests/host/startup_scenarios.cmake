@@ -15,37 +15,19 @@ if(TARGET tovaro-server)
     set_tests_properties(host_startup_server PROPERTIES ENVIRONMENT "${host_env}")
 endif()
 
-# The terms of use, opened from the options on a seeded data directory (hub_seeded_run.cmake):
-# name | scenario | seed | host options (separated by "+") | files it must write | output regex
-set(agreement_cases
-    "startup_agreement_unticked|startup_agreement_unticked|startup_agreement_unticked||agreement.png|all 17 steps passed"
-    "startup_agreement_ticked|startup_agreement_ticked|startup_agreement_ticked|--agree||all 11 steps passed"
-    "startup_agreement_decline|startup_agreement_decline|startup_agreement_unticked|--seconds+1||all 4 steps passed[^\n]*\n[^\n]*the game ended at frame"
-    "startup_agreement_accepted|startup_agreement_accepted|startup_agreement_accepted|--agree|agreement_accepted.png|all 12 steps passed"
-    "startup_agreement_no_view|startup_agreement_no_view|startup_agreement_unticked|--offline+--seconds+1||all 6 steps passed[^\n]*\n[^\n]*the game ended at frame"
-    "startup_agreement_no_view_accepted|startup_agreement_no_view|startup_agreement_accepted|--offline||all 6 steps passed\n[^\n]*state dump written")
-foreach(case ${agreement_cases})
-    string(REPLACE "|" ";" fields "${case}")
-    list(GET fields 0 name)
-    list(GET fields 1 script)
-    list(GET fields 2 seed)
-    list(GET fields 3 options)
-    list(GET fields 4 produces)
-    list(GET fields 5 regex)
-    set(extra "-DSEED=${scenarios}/${seed}.seed.json")
-    if(produces)
-        list(APPEND extra "-DPRODUCES=${produces}")
-    endif()
-    set(args "--headless|--data-dir|${work}/${name}_data|--seed|1|--start-time|1767225600")
-    if(options)
-        string(REPLACE "+" "|" options "${options}")
-        string(APPEND args "|${options}")
-    endif()
-    string(APPEND args "|--state|MainMenuState|--script|${scenarios}/${script}.json|--dump|dump.json")
-    add_test(NAME host_${name}
-        COMMAND ${CMAKE_COMMAND} -DTOVARO=$<TARGET_FILE:tovaro> -DEMULATOR=${tovaro_emulator}
-                -DWORK=${work}/${name} -DDATA=${work}/${name}_data ${extra}
-                "-DARGS=${args}" -DEXIT=0 "-DMATCH=${regex}"
-                -P ${CMAKE_CURRENT_SOURCE_DIR}/hub_seeded_run.cmake)
-    set_tests_properties(host_${name} PROPERTIES ENVIRONMENT "${host_env}")
-endforeach()
+# The terms of use, opened from the options on a seeded data directory (add_seeded_scenario of
+# hub_scenarios.cmake), with the host's terms view answering as the options say.
+add_seeded_scenario(startup_agreement_unticked MainMenuState 1 agreement.png "all 17 steps passed"
+    HOST_OPTIONS)
+add_seeded_scenario(startup_agreement_ticked MainMenuState 1 "" "all 11 steps passed"
+    SEED_FILE startup_agreement_unticked HOST_OPTIONS --agree)
+add_seeded_scenario(startup_agreement_decline MainMenuState 1 ""
+    "all 4 steps passed[^\n]*\n[^\n]*the game ended at frame"
+    SEED_FILE startup_agreement_unticked HOST_OPTIONS --seconds 1)
+add_seeded_scenario(startup_agreement_accepted MainMenuState 1 agreement_accepted.png
+    "all 12 steps passed" HOST_OPTIONS --agree)
+add_seeded_scenario(startup_agreement_no_view MainMenuState 1 ""
+    "all 6 steps passed[^\n]*\n[^\n]*the game ended at frame"
+    SEED_FILE startup_agreement_unticked HOST_OPTIONS --offline --seconds 1)
+add_seeded_scenario(startup_agreement_no_view_accepted MainMenuState 1 "" "all 7 steps passed"
+    SEED_FILE startup_agreement_accepted)
