@@ -10,7 +10,7 @@ set(menus_cases
     "menus_information_59s|MainMenuState||all 6 steps passed"
     "menus_gallery|MainMenuState|gallery_attack.png|all 84 steps passed"
     "menus_options_music|MainMenuState|options.png|all 21 steps passed"
-    "menus_rename_100|MainMenuState||all 8 steps passed"
+    "menus_rename_100|MainMenuState|rename_login.png|all 10 steps passed"
     "menus_rename_99|MainMenuState|rename_99.png|all 11 steps passed"
     "menus_options_pause|PlayState|options_over_pause.png|all 20 steps passed"
     "menus_help|MainMenuState|help_tips_1.png,help_blocks_2.png|all 24 steps passed"

@@ -4,10 +4,10 @@
 #include "Platform/GamePlatform.h"
 #include "Platform/User.h"
 #include "Scenes/LicenseAgreement/LicenseAgreementLayer.h"
+#include "Scenes/Login/LoginLayer.h"
 #include "Scenes/Shop/ShopLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/base/TypeName.h"
 #include "engine/scene/Layer.h"
 #include "menus/MenusFixture.h"
 
@@ -26,15 +26,10 @@ protected:
         return Open<OptionLayer>("menuItemOption");
     }
     bool Shown(const char* name) { return Find(name) != nullptr; }
-    /// True when the options asked for the nickname screen: it is their child, or its seam said
-    /// it is not in the game.
+    /// True when the nickname screen is open over the options.
     bool NicknameScreenAsked() {
-        if (Logged("LoginLayer is not built yet")) return true;
-        OptionLayer* options = Live<OptionLayer>();
-        if (options == nullptr) return false;
-        for (engine::Node* child : options->getChildren())
-            if (engine::typeNameOf(*child) == "LoginLayer") return true;
-        return false;
+        LoginLayer* login = Live<LoginLayer>();
+        return login != nullptr && login->getParent() == Live<OptionLayer>();
     }
     /// The save file as the next start would read it.
     GameData Saved() {
