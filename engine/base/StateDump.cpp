@@ -16,13 +16,23 @@ void StateDump::setSection(const std::string& key, Section section) {
     sections()[key] = std::move(section);
 }
 
-void StateDump::removeSection(const std::string& key) { sections().erase(key); }
+void StateDump::removeSection(const std::string& key) {
+    sections().erase(key);
+}
 
 Json::Value StateDump::collect() {
     Json::Value dump(Json::objectValue);
     auto copy = sections();  // a section may register others while it runs
-    for (auto& entry : copy) dump[entry.first] = entry.second ? entry.second() : Json::Value();
+    for (auto& entry : copy)
+        dump[entry.first] = entry.second ? entry.second() : Json::Value();
     return dump;
+}
+
+Json::Value StateDump::section(const std::string& key) {
+    auto found = sections().find(key);
+    if (found == sections().end() || !found->second) return Json::Value();
+    Section copy = found->second;  // it may register others while it runs
+    return copy();
 }
 
 Json::Value StateDump::lookup(const Json::Value& dump, const std::string& path) {
@@ -30,7 +40,8 @@ Json::Value StateDump::lookup(const Json::Value& dump, const std::string& path) 
     size_t start = 0;
     while (start <= path.size()) {
         size_t dot = path.find('.', start);
-        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        std::string part =
+            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (part == "length" && (at->isArray() || at->isObject())) {
             if (dot != std::string::npos) return Json::Value();
             return Json::Value(static_cast<Json::UInt>(at->size()));

@@ -20,6 +20,8 @@ public:
     static void removeSection(const std::string& key);
     /// Every registered section, by key.
     static Json::Value collect();
+    /// The section `key` now; null when no such section is registered.
+    static Json::Value section(const std::string& key);
     /// The value at a dotted path ("gameData.coin", "play.tower.0.color"; "length" gives an
     /// array's or object's size). Null when the path leads nowhere.
     static Json::Value lookup(const Json::Value& dump, const std::string& path);

@@ -14,6 +14,8 @@ constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 // The most games one autoplay run plays.
 constexpr uint64_t kMaxGames = 1000;
+// The most sessions one --sessions run starts.
+constexpr uint64_t kMaxSessions = 100000;
 
 bool parseUnsigned(const std::string& text, uint64_t* out) {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;
@@ -102,6 +104,8 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
             if (!flag(&o.autoplay)) return false;
         } else if (arg == "--demo") {
             if (!flag(&o.demo)) return false;
+        } else if (arg == "--records") {
+            if (!flag(&o.records)) return false;
         } else if (arg == "--agree") {
             if (!flag(&o.agree)) return false;
         } else if (arg == "--no-agree") {
@@ -166,6 +170,14 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
                 return false;
             }
             o.games = static_cast<int>(n);
+        } else if (arg == "--sessions") {
+            uint64_t n = 0;
+            if (!takeValue(&v)) return false;
+            if (!parseUnsigned(v, &n) || n < 1 || n > kMaxSessions) {
+                *error = "--sessions wants a whole number from 1 to 100000, not '" + v + "'";
+                return false;
+            }
+            o.sessions = static_cast<int>(n);
         } else if (arg == "--renderer") {
             if (!takeValue(&v)) return false;
             if (v == "sdl") {
@@ -199,6 +211,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
         *error = "--report needs --autoplay";
         return false;
     }
+    if (o.sessions > 0 && o.demo) {
+        *error = "--sessions runs the game; --demo runs the demonstration without it";
+        return false;
+    }
     if (o.seconds && o.frames) {
         *error = "--seconds and --frames exclude each other";
         return false;
@@ -214,6 +230,7 @@ const char* usageText() {
            "              [--seconds S | --frames N] [--screenshot FILE] [--dump FILE]\n"
            "              [--log FILE] [--size WxH]\n"
            "              [--agree | --no-agree] [--demo] [--renderer sdl|gles2]\n"
+           "              [--records] [--sessions N]\n"
            "See docs/scenarios.md for what each option does and for the scenario steps.\n";
 }
 

@@ -38,6 +38,13 @@ struct HostOptions {
     std::string report;
     /// --log: the engine's log lines go to this file instead of stderr
     std::string log;
+    /// --records: print the game's records when it has read its files and each time it has
+    /// saved them in the background, and end the run in the background (SessionRecords)
+    bool records = false;
+    /// --sessions: run the game this many times, one process after another on the same data
+    /// directory, checking that none loses what the one before it ended with (0: one run, no
+    /// check)
+    int sessions = 0;
 };
 
 /// Reads the arguments into `out`. Returns false with `*error` set for an unknown option, a

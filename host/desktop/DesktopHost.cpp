@@ -25,6 +25,8 @@
 #include "host/desktop/HostMethods.h"
 #include "host/desktop/HostStateDump.h"
 #include "host/desktop/Scenario.h"
+#include "host/desktop/SessionRecords.h"
+#include "host/desktop/Sessions.h"
 #include "host/desktop/StartupTapper.h"
 
 namespace desktop {
@@ -101,6 +103,7 @@ int DesktopHost::main(int argc, const char* const* argv, ApplicationFactory demo
         std::printf("%s", usageText());
         return kExitOk;
     }
+    if (options.sessions > 0) return Sessions::run(argc, argv, options);
     DesktopHost host(options, std::move(demo));
     return host.run();
 }
@@ -136,7 +139,9 @@ int DesktopHost::run() {
         return kExitFailed;
     }
     bool pictures = !options_.screenshot.empty() || scenario.takesScreenshots();
-    if (!setUpFiles() || !openLoop(pictures) || !launch() || !enterState()) return kExitFailed;
+    if (!setUpFiles() || !openLoop(pictures) || !launch()) return kExitFailed;
+    if (options_.records) say(SessionRecords::line("start"));
+    if (!enterState()) return kExitFailed;
     if (options_.autoplay) {
         autoplay_ = std::make_unique<Autoplay>([this](const std::string& line) { say(line); },
                                                options_.games);
@@ -150,8 +155,20 @@ int DesktopHost::run() {
             if (!tapper->beforeFrame()) bot->beforeFrame();
         });
     }
+    if (options_.records) {
+        loop_ = std::make_unique<RecordsFrameLoop>(std::move(loop_),
+                                                   [this](const std::string& line) { say(line); });
+    }
     if (!options_.script.empty() && !runScenario(scenario)) return kExitFailed;
     if (!runRequestedFrames()) return kExitFailed;
+    // A session ends as an app on a phone does: in the background, where the game saves
+    // everything, before the system ends the process; or it ended itself (the exit box).
+    if (options_.records) {
+        if (!loop_->isQuit())
+            loop_->enterBackground();
+        else
+            say(SessionRecords::line("end"));
+    }
     if (loop_->isQuit() && engine::Director::getInstance()->isEnded())
         say("tovaro: the game ended at frame " +
             std::to_string(engine::Director::getInstance()->getTotalFrames()));
