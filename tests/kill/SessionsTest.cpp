@@ -1,0 +1,194 @@
+// `tovaro --sessions N`: the game started again and again on one data directory, each session
+// checked to start with everything the one before it ended with; its rules for a loss; and the
+// soak of many sessions, whose memory and live objects must stay flat.
+#include <gtest/gtest.h>
+#include <json/value.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/base/JsonText.h"
+#include "host/desktop/CommandLine.h"
+#include "host/desktop/SessionRecords.h"
+#include "host/desktop/Sessions.h"
+#include "server/testing/ChildProcess.h"
+#include "tests/kill/KillSupport.h"
+
+namespace kill_test {
+namespace {
+
+using tovaro_server::testing::CommandResult;
+using tovaro_server::testing::RunCommand;
+using tovaro_server::testing::TempFolder;
+
+constexpr int kShortSoak = 3;
+constexpr int kLongSoak = 200;
+// Seconds one session may take at most (a sanitizer build plays about ten times slower).
+constexpr double kSecondsPerSession = 300;
+// How far the last sessions' figures may lie above the first ones': the peak resident size
+// (a share, and MiB on top, for the allocator's and the sanitizers' own caches) and the live
+// engine objects when the session went to the background at its end (a share).
+constexpr double kResidentGrowth = 0.10;
+constexpr double kResidentSlackMiB = 8;
+constexpr double kLiveObjectGrowth = 0.05;
+
+Json::Value Parse(const std::string& text) {
+    Json::Value value;
+    std::string error;
+    EXPECT_TRUE(engine::parseJsonText(text, &value, &error)) << error;
+    return value;
+}
+
+std::vector<std::string> Losses(const std::string& before, const std::string& after) {
+    return desktop::SessionRecords::losses(Parse(before), Parse(after));
+}
+
+TEST(SessionRecordsTest, ALossIsAnyValueThatDiffersButLivesThatGrewBack) {
+    const std::string end = R"({"gameData": {"coin": 1060, "inventoryLock": [false, true]},
+        "lives": {"count": 3}, "quests": {"items": [{"counters": [], "success": true}]},
+        "settings": {"user_uuid": "u1", "myRecord": "{\n \"a\" : 1\n}\n"}})";
+    struct Case {
+        const char* name;
+        std::string next;
+        std::vector<std::string> losses;
+    } cases[] = {
+        {"the same", end, {}},
+        {"lives grown back, counters read as zeros, a record's text in another form",
+         R"({"gameData": {"coin": 1060, "inventoryLock": [false, true]}, "lives": {"count": 5},
+            "quests": {"items": [{"counters": [0, 0], "success": true}]},
+            "settings": {"user_uuid": "u1", "myRecord": "{\"a\": 1}"}})",
+         {}},
+        {"fewer coins, a lock back, fewer lives, a quest undone, a key gone, a record's value",
+         R"({"gameData": {"coin": 1030, "inventoryLock": [false, false]}, "lives": {"count": 2},
+            "quests": {"items": [{"counters": [1], "success": false}]},
+            "settings": {"myRecord": "{\"a\": 2}"}})",
+         {"gameData.coin: 1060 before, 1030 after",
+          "gameData.inventoryLock.1: true before, "
+          "false after",
+          "lives.count: 3 before, 2 after",
+          "quests.items.0.counters.0: 0 before, "
+          "1 after",
+          "quests.items.0.success: true before, false after",
+          "settings.myRecord.a: 1 before, 2 after",
+          "settings.user_uuid: \"u1\" before, nothing "
+          "after"}},
+        {"a section gone",
+         R"({"gameData": {"coin": 1060, "inventoryLock": [false, true]},
+            "lives": {"count": 3}, "settings": {"user_uuid": "u1", "myRecord": "{\"a\": 1}"}})",
+         {"quests: {\"items\":[{\"counters\":[],\"success\":true}]} before, nothing after"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Losses(end, c.next), c.losses) << c.name;
+}
+
+TEST(SessionRecordsTest, EachSessionRunsWithTheRecordsLineItsOwnClockAndTheNextSeed) {
+    const char* argv[] = {
+        "tovaro",  "--headless",    "--sessions=4", "--seed",         "7",
+        "--state", "MainMenuState", "--records",    "--start-time=5", "--autoplay"};
+    const int argc = static_cast<int>(std::size(argv));
+    desktop::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(desktop::parseCommandLine(argc, argv, &options, &error)) << error;
+    EXPECT_EQ(options.sessions, 4);
+    EXPECT_EQ(desktop::Sessions::sessionArguments(argc, argv, options, 3, 1234),
+              (std::vector<std::string>{"--headless", "--state", "MainMenuState", "--autoplay",
+                                        "--records", "--start-time", "1234", "--seed", "9"}));
+}
+
+// The sessions' figures: one per session.
+struct SessionFigures {
+    double residentMiB = 0;
+    double liveObjects = 0;
+};
+
+std::vector<SessionFigures> FiguresOf(const std::string& out) {
+    const std::regex line(
+        R"(sessions: session \d+ of \d+ ended \(exit 0, frame \d+, peak resident ([0-9.]+) MiB, (\d+) live objects\))");
+    std::vector<SessionFigures> figures;
+    for (std::sregex_iterator at(out.begin(), out.end(), line), end; at != end; ++at)
+        figures.push_back({std::stod((*at)[1]), std::stod((*at)[2])});
+    return figures;
+}
+
+double MostOf(const std::vector<SessionFigures>& figures, size_t from, size_t to,
+              double SessionFigures::*field) {
+    double most = 0;
+    for (size_t i = from; i < to; ++i)
+        most = std::max(most, figures[i].*field);
+    return most;
+}
+
+class SessionsTest : public ::testing::Test {
+protected:
+    CommandResult RunSessions(int sessions, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> argv{TovaroBinary(),
+                                      "--headless",
+                                      "--data-dir",
+                                      folder_.path() + "/data",
+                                      "--sessions",
+                                      std::to_string(sessions),
+                                      "--seed",
+                                      "1",
+                                      "--start-time",
+                                      "1767225600",
+                                      "--offline",
+                                      "--log",
+                                      folder_.path() + "/engine.log"};
+        argv.insert(argv.end(), more.begin(), more.end());
+        return RunCommand(argv, kSecondsPerSession * sessions);
+    }
+
+    TempFolder folder_{"tovaro-sessions"};
+};
+
+// The soak: a session from the main menu through the equip screen to a game and its result, as
+// many times as the mode asks, with the same peak memory and live objects at the end.
+TEST_F(SessionsTest, ManySessionsLoseNothingAndKeepMemoryAndLiveObjectsFlat) {
+    const int sessions = RoundCount("TOVARO_SOAK_SESSIONS", kShortSoak, kLongSoak);
+    const CommandResult run =
+        RunSessions(sessions, {"--state", "MainMenuState", "--autoplay", "--games", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("sessions: all " + std::to_string(sessions) +
+                           " sessions ran; each started with everything the one before it "
+                           "ended with"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("autoplay: menus: play"), std::string::npos) << run.out;
+    const std::vector<SessionFigures> figures = FiguresOf(run.out);
+    ASSERT_EQ(figures.size(), static_cast<size_t>(sessions)) << run.out;
+    // The first and the last tenth (at least one session each).
+    const size_t group = std::max<size_t>(1, figures.size() / 10);
+    const size_t lastFrom = figures.size() - group;
+    const double firstResident = MostOf(figures, 0, group, &SessionFigures::residentMiB);
+    const double lastResident =
+        MostOf(figures, lastFrom, figures.size(), &SessionFigures::residentMiB);
+    const double firstLive = MostOf(figures, 0, group, &SessionFigures::liveObjects);
+    const double lastLive = MostOf(figures, lastFrom, figures.size(), &SessionFigures::liveObjects);
+    EXPECT_LE(lastResident, firstResident * (1 + kResidentGrowth) + kResidentSlackMiB);
+    EXPECT_LE(lastLive, firstLive * (1 + kLiveObjectGrowth));
+    std::printf(
+        "%d sessions: peak resident %.1f MiB in the first ones, %.1f MiB in the last; "
+        "%.0f and %.0f live objects at their ends\n",
+        sessions, firstResident, lastResident, firstLive, lastLive);
+}
+
+// A session whose save file cannot be written (a folder where its temporary file goes) ends with
+// coins the next one does not start with: the run stops there, exit 1, naming the value.
+TEST_F(SessionsTest, ASessionThatCouldNotSaveIsCaughtAtTheNextStart) {
+    ASSERT_EQ(::mkdir((folder_.path() + "/data").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((folder_.path() + "/data/gameData.dat.tmp").c_str(), 0700), 0);
+    const CommandResult run = RunSessions(3, {"--state", "PlayState", "--autoplay"});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("sessions: session 2 of 3 lost what session 1 ended with:\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(
+        std::regex_search(run.out, std::regex(R"(\n  gameData\.coin: \d+ before, 1000 after\n)")))
+        << run.out;
+    EXPECT_EQ(run.out.find("session 3 of 3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kill_test
