@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-sanitize test-arm64 build build-play setup clean bench fuzz
+.PHONY: play test test-sanitize test-long test-arm64 build build-play setup clean bench fuzz
 
 setup:
 	@scripts/setup
@@ -34,6 +34,17 @@ test-sanitize: setup
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVARO_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The kill tests and the soak of app sessions in their long mode (not in CI; docs/kill-tests.md):
+# 200 kills of the game and of tovaro-server on each database in the normal build, then 200
+# sessions under the sanitizers.
+LONG_KILL_TESTS = ^(GameKillTest|Sqlite/ServerKillTest|Postgres/ServerKillTest)\.
+LONG_SOAK_TESTS = ^SessionsTest\.ManySessions
+test-long: build
+	cd $(BUILD_DIR) && TOVARO_LONG_TESTS=1 ctest --output-on-failure -R '$(LONG_KILL_TESTS)'
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVARO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && TOVARO_LONG_TESTS=1 ctest --output-on-failure -R '$(LONG_SOAK_TESTS)'
 
 # A cross build for ARM64 Linux whose tests run under qemu-user (not in CI: docs/android.md has its
 # time); a cross build has no server. Left out: the JVM tests (they need an ARM64 JVM); the soak,

@@ -1,9 +1,9 @@
 // The headless game saving in a loop, killed with SIGKILL at random moments, again and again on
 // one data directory: the bot plays game after game and a scenario sends the application to the
-// background twice a second of game time, where the game writes the save file and the settings
-// store as it does on a phone. Every restart must read both files whole (no digest reset, nothing
-// kept aside or clamped) with values no older than the last save the killed process reported as
-// finished (its last `records: saved` line).
+// background twice a second of game time (every four seconds in every other run), where the game
+// writes the save file and the settings store as it does on a phone. Every restart must read both
+// files whole (no digest reset, nothing kept aside or clamped) with values no older than the last
+// save the killed process reported as finished (its last `records: saved` line).
 #include <gtest/gtest.h>
 #include <json/value.h>
 #include <json/writer.h>
@@ -32,13 +32,16 @@ using tovaro_server::testing::TempFolder;
 
 constexpr int kShortRounds = 24;
 constexpr int kLongRounds = 200;
-// Seconds of game time between two trips to the background.
-constexpr double kSecondsBetweenSaves = 0.5;
+// Seconds of game time between two trips to the background: often, so that most kills come in
+// the middle of a write, in every other round; seldom, so that games end and their coins,
+// experience and best score get saved, in the others.
+constexpr double kOftenSeconds = 0.5;
+constexpr double kSeldomSeconds = 4;
 // Seconds a round may take to print its start line (a slow machine, a sanitizer build).
 constexpr double kStartTimeout = 120;
 // How long after its start line a round may live at most, in multiples of the first round's
-// start-up time, and at least (seconds): long enough for a game to end and its coins and
-// experience to be saved now and then.
+// start-up time, and at least (seconds); the rounds that save seldom live twice as long, so that
+// most of them see a game end.
 constexpr double kLifeInStartups = 3;
 constexpr double kMinLife = 1.5;
 // Clock seconds between the starts of two rounds.
@@ -50,14 +53,14 @@ const char* const kBadLoadLines[] = {"GameDataFile:",   "UserDefault:", "RecordS
                                      "JsonSerializer:", "corrupt",      "reset",
                                      "clamped"};
 
-std::string WriteLoopScript(const std::string& folder) {
+std::string WriteLoopScript(const std::string& folder, double seconds) {
     // Long enough that the kill always comes first.
     std::ostringstream script;
     script << "[";
     for (int i = 0; i < 20000; ++i)
-        script << (i ? "," : "") << "{\"wait\":" << kSecondsBetweenSaves << "},{\"background\":0}";
+        script << (i ? "," : "") << "{\"wait\":" << seconds << "},{\"background\":0}";
     script << "]";
-    const std::string path = folder + "/save-loop.json";
+    const std::string path = folder + "/save-every-" + std::to_string(seconds) + ".json";
     EXPECT_TRUE(WriteFile(path, script.str()));
     return path;
 }
@@ -127,7 +130,8 @@ class GameKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data_ = folder_.path() + "/data";
-        script_ = WriteLoopScript(folder_.path());
+        oftenScript_ = WriteLoopScript(folder_.path(), kOftenSeconds);
+        seldomScript_ = WriteLoopScript(folder_.path(), kSeldomSeconds);
     }
 
     // When a round is killed: `seconds` after its start line, or after it was started (while
@@ -153,7 +157,7 @@ protected:
             for (const char* arg :
                  {"--state", "PlayState", "--autoplay", "--games", "1000", "--script"})
                 options.argv.push_back(arg);
-            options.argv.push_back(script_);
+            options.argv.push_back(index % 2 == 0 ? oftenScript_ : seldomScript_);
         } else {
             options.argv.push_back("--frames");
             options.argv.push_back("1");
@@ -207,7 +211,8 @@ protected:
 
     TempFolder folder_{"tovaro-kill"};
     std::string data_;
-    std::string script_;
+    std::string oftenScript_;
+    std::string seldomScript_;
     std::string log_;
 };
 
@@ -233,7 +238,8 @@ TEST_F(GameKillTest, EveryKilledSaveLeavesFilesThatLoadWithNothingOlderThanTheLa
             kill = Kill::WhileStarting;
             seconds = std::uniform_real_distribution<double>(0, startup)(random);
         } else if (index > 0) {
-            const double most = std::max(kMinLife, kLifeInStartups * startup);
+            const double most =
+                std::max(kMinLife, kLifeInStartups * startup) * (index % 2 == 0 ? 1 : 2);
             seconds = std::uniform_real_distribution<double>(0, most)(random);
         }
         const bool last = kill == Kill::Never;

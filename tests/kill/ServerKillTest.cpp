@@ -69,6 +69,9 @@ struct Answers {
 class ServerKillTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
+        if (SanitizerBuild())
+            GTEST_SKIP() << "the kill tests run in the normal build: a process killed with "
+                            "kill -9 reports nothing to the sanitizers";
         if (GetParam() == Backend::Postgres && !TestDatabase::PostgresAvailable())
             GTEST_SKIP() << "PostgreSQL is not installed: PostgreSQL kill test skipped";
         database_ = std::make_unique<TestDatabase>(GetParam());
