@@ -38,7 +38,7 @@ test-sanitize: setup
 # The kill tests and the soak of app sessions in their long mode (not in CI; docs/kill-tests.md):
 # 200 kills of the game and of tovaro-server on each database in the normal build, then 200
 # sessions under the sanitizers.
-LONG_KILL_TESTS = ^(GameKillTest|Sqlite/ServerKillTest|Postgres/ServerKillTest)\.
+LONG_KILL_TESTS = ^(GameKillTest|ServerKillTest)\.
 LONG_SOAK_TESTS = ^SessionsTest\.ManySessions
 test-long: build
 	cd $(BUILD_DIR) && TOVARO_LONG_TESTS=1 ctest --output-on-failure -R '$(LONG_KILL_TESTS)'

@@ -66,17 +66,9 @@ struct Answers {
     std::vector<std::string> faults;
 };
 
-class ServerKillTest : public ::testing::TestWithParam<Backend> {
+class ServerKillTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (SanitizerBuild())
-            GTEST_SKIP() << "the kill tests run in the normal build: a process killed with "
-                            "kill -9 reports nothing to the sanitizers";
-        if (GetParam() == Backend::Postgres && !TestDatabase::PostgresAvailable())
-            GTEST_SKIP() << "PostgreSQL is not installed: PostgreSQL kill test skipped";
-        database_ = std::make_unique<TestDatabase>(GetParam());
-        Seed();
-    }
+    void Run(Backend backend, int shortKills);
 
     // The players, written before any server runs.
     void Seed() {
@@ -248,10 +240,15 @@ protected:
     Answers answers_;
 };
 
-TEST_P(ServerKillTest, WritesAnsweredBeforeAKillAreKeptAndNoGiftIsCreditedTwice) {
-    const bool postgres = GetParam() == Backend::Postgres;
-    const int kills = RoundCount("TOVARO_KILL_ROUNDS",
-                                 postgres ? kShortKillsPostgres : kShortKillsSqlite, kLongKills);
+void ServerKillTest::Run(Backend backend, int shortKills) {
+    if (SanitizerBuild())
+        GTEST_SKIP() << "the kill tests run in the normal build: a process killed with kill -9 "
+                        "reports nothing to the sanitizers";
+    if (backend == Backend::Postgres && !TestDatabase::PostgresAvailable())
+        GTEST_SKIP() << "PostgreSQL is not installed: PostgreSQL kill test skipped";
+    database_ = std::make_unique<TestDatabase>(backend);
+    Seed();
+    const int kills = RoundCount("TOVARO_KILL_ROUNDS", shortKills, kLongKills);
     std::mt19937 random(17);
     for (int round = 0; round <= kills; ++round) {
         if (round < kills) AddGifts(round);
@@ -297,8 +294,13 @@ TEST_P(ServerKillTest, WritesAnsweredBeforeAKillAreKeptAndNoGiftIsCreditedTwice)
         answers_.unanswered.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, ServerKillTest, ::testing::Values(Backend::Sqlite));
-INSTANTIATE_TEST_SUITE_P(Postgres, ServerKillTest, ::testing::Values(Backend::Postgres));
+TEST_F(ServerKillTest, OnSqliteWritesAnsweredBeforeAKillAreKeptAndNoGiftIsCreditedTwice) {
+    Run(Backend::Sqlite, kShortKillsSqlite);
+}
+
+TEST_F(ServerKillTest, OnPostgresWritesAnsweredBeforeAKillAreKeptAndNoGiftIsCreditedTwice) {
+    Run(Backend::Postgres, kShortKillsPostgres);
+}
 
 }  // namespace
 }  // namespace kill_test
