@@ -144,12 +144,12 @@ protected:
     TempFolder folder_{"tovaro-sessions"};
 };
 
-// The soak: a session from the main menu through the equip screen to a game and its result, as
-// many times as the mode asks, with the same peak memory and live objects at the end.
+// The soak: a session from the first frame through the start-up screens, the main menu and the
+// equip screen (the tutorial in the first) to a game and its result, as many times as the mode
+// asks, with the same peak memory and live objects at the end.
 TEST_F(SessionsTest, ManySessionsLoseNothingAndKeepMemoryAndLiveObjectsFlat) {
     const int sessions = RoundCount("TOVARO_SOAK_SESSIONS", kShortSoak, kLongSoak);
-    const CommandResult run =
-        RunSessions(sessions, {"--state", "MainMenuState", "--autoplay", "--games", "1"});
+    const CommandResult run = RunSessions(sessions, {"--autoplay", "--games", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("sessions: all " + std::to_string(sessions) +
                            " sessions ran; each started with everything the one before it "
