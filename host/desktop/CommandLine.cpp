@@ -104,6 +104,8 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
             if (!flag(&o.autoplay)) return false;
         } else if (arg == "--demo") {
             if (!flag(&o.demo)) return false;
+        } else if (arg == "--tour") {
+            if (!flag(&o.tour)) return false;
         } else if (arg == "--records") {
             if (!flag(&o.records)) return false;
         } else if (arg == "--agree") {
@@ -207,6 +209,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
         *error = "--games needs --autoplay";
         return false;
     }
+    if (o.tour && !o.autoplay) {
+        *error = "--tour needs --autoplay";
+        return false;
+    }
     if (!o.report.empty() && !o.autoplay) {
         *error = "--report needs --autoplay";
         return false;
@@ -226,7 +232,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
 const char* usageText() {
     return "usage: tovaro [--headless] [--data-dir DIR] [--assets DIR] [--server URL] [--offline]\n"
            "              [--seed N] [--start-time EPOCH_SECONDS] [--state NAME]\n"
-           "              [--script FILE] [--autoplay [--games N] [--report FILE]]\n"
+           "              [--script FILE] [--autoplay [--games N] [--report FILE] [--tour]]\n"
            "              [--seconds S | --frames N] [--screenshot FILE] [--dump FILE]\n"
            "              [--log FILE] [--size WxH]\n"
            "              [--agree | --no-agree] [--demo] [--renderer sdl|gles2]\n"

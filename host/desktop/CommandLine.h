@@ -38,6 +38,8 @@ struct HostOptions {
     std::string report;
     /// --log: the engine's log lines go to this file instead of stderr
     std::string log;
+    /// --tour: with --autoplay, the player's errands between games too (AppTour)
+    bool tour = false;
     /// --records: print the game's records when it has read its files and each time it has
     /// saved them in the background, and end the run in the background (SessionRecords)
     bool records = false;

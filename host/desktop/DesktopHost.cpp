@@ -18,6 +18,7 @@
 #include "engine/resources/FontTable.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "host/desktop/AppTour.h"
 #include "host/desktop/Autoplay.h"
 #include "host/desktop/EngineLogFile.h"
 #include "host/desktop/FrameLoop.h"
@@ -149,10 +150,15 @@ int DesktopHost::run() {
             std::make_unique<StartupTapper>([this](const std::string& line) { say(line); });
         StartupTapper* tapper = startupTapper_.get();
         Autoplay* bot = autoplay_.get();
+        if (options_.tour)
+            tour_ = std::make_unique<AppTour>([this](const std::string& line) { say(line); },
+                                              options_.agree, tourNickname());
+        AppTour* tour = tour_.get();
         // The start-up screens are the tapper's (their intro shows blocks and animals, which are
-        // not the play screen's); the bot plays from where they end.
-        loop_ = std::make_unique<GameFrameLoop>(std::move(loop_), [tapper, bot] {
-            if (!tapper->beforeFrame()) bot->beforeFrame();
+        // not the play screen's); the errands between games the tour's; the bot plays (and its
+        // pilot goes through the menus) from where they end.
+        loop_ = std::make_unique<GameFrameLoop>(std::move(loop_), [tapper, tour, bot] {
+            if (!tapper->beforeFrame() && !(tour && tour->beforeFrame())) bot->beforeFrame();
         });
     }
     if (options_.records) {
@@ -174,6 +180,13 @@ int DesktopHost::run() {
             std::to_string(engine::Director::getInstance()->getTotalFrames()));
     if (!writeOutputs()) return kExitFailed;
     return kExitOk;
+}
+
+std::string DesktopHost::tourNickname() const {
+    // Repeatable when the run is; at most 12 characters, no space.
+    const uint64_t from =
+        options_.seed ? *options_.seed : static_cast<uint64_t>(engine::Clock::nowSeconds());
+    return "bot" + std::to_string(from % 1000000000);
 }
 
 bool DesktopHost::setUpFiles() {

@@ -14,6 +14,7 @@ class Application;
 
 namespace desktop {
 
+class AppTour;
 class Autoplay;
 class StartupTapper;
 class EngineLogFile;
@@ -60,6 +61,8 @@ public:
 private:
     /// True unless --demo runs the demonstration in place of the game.
     bool runsGame() const { return !options_.demo; }
+    /// The nickname the tour gives the player.
+    std::string tourNickname() const;
     bool setUpFiles();
     bool openLoop(bool pictures);
     bool launch();
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<EngineLogFile> logFile_;        // --log: where the engine's lines go
     std::unique_ptr<Autoplay> autoplay_;            // --autoplay: the bot, acting before each frame
     std::unique_ptr<StartupTapper> startupTapper_;  // --autoplay: its way to the main menu
+    std::unique_ptr<AppTour> tour_;                 // --tour: the errands between games
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<HostStateDump> dump_;

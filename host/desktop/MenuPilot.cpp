@@ -12,8 +12,17 @@
 #include "engine/scene/Transition.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "host/desktop/ScreenReader.h"
 
 namespace desktop {
+
+using screen::FindShown;
+using screen::IsShown;
+using screen::NumberOf;
+using screen::Pressable;
+using screen::ShownButton;
+using screen::TextOf;
+using screen::WorldCentre;
 
 namespace {
 
@@ -35,61 +44,11 @@ constexpr long long kFirstLivesPrice = 5;
 // A question the pilot says yes to: the shop's exchange confirmation ("...你要兑换吗？").
 constexpr const char* kExchangeQuestion = "你要兑换吗";
 
-// A node the player sees: it and every ancestor are visible.
-bool IsShown(const engine::Node* node) {
-    for (; node != nullptr; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
-// The first shown node of that name, parents before children.
-engine::Node* FindShown(engine::Node* node, const std::string& name) {
-    if (node == nullptr || !node->isVisible()) return nullptr;
-    if (node->getName() == name) return node;
-    for (engine::Node* child : node->getChildren())
-        if (engine::Node* found = FindShown(child, name)) return found;
-    return nullptr;
-}
-
-engine::MenuItem* ShownButton(engine::Node* scene, const std::string& name) {
-    return dynamic_cast<engine::MenuItem*>(FindShown(scene, name));
-}
-
-// A shown button that a finger can press: it and its menu are enabled.
-bool Pressable(const engine::MenuItem* item) {
-    if (item == nullptr || !item->isEnabled()) return false;
-    auto* menu = dynamic_cast<const engine::Menu*>(item->getParent());
-    return menu == nullptr || menu->isEnabled();
-}
-
-std::string TextOf(const engine::Node* node) {
-    if (auto* ttf = dynamic_cast<const engine::LabelTTF*>(node)) return ttf->getString();
-    if (auto* bitmap = dynamic_cast<const engine::LabelBMFont*>(node)) return bitmap->getString();
-    return std::string();
-}
-
-// A number as a label shows it ("1,234"), or -1.
-long long NumberOf(const std::string& text) {
-    std::string digits;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            digits += c;
-        else if (c != ',')
-            return -1;
-    }
-    return digits.empty() ? -1 : std::atoll(digits.c_str());
-}
-
 // "item01", "itemSelected01", "item01PriceLabel": the equip screen's names of item k.
 std::string ItemName(int k, const char* prefix = "item", const char* suffix = "") {
     char name[48];
     std::snprintf(name, sizeof name, "%s%02d%s", prefix, k, suffix);
     return name;
-}
-
-engine::Vec2 WorldCentre(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
 }  // namespace
