@@ -39,7 +39,7 @@ test-sanitize: setup
 # 200 kills of the game and of tovaro-server on each database in the normal build, then 200
 # sessions under the sanitizers.
 LONG_KILL_TESTS = ^(GameKillTest|ServerKillTest)\.
-LONG_SOAK_TESTS = ^SessionsTest\.ManySessions
+LONG_SOAK_TESTS = ^WholeAppSessionsTest\.
 test-long: build
 	cd $(BUILD_DIR) && TOVARO_LONG_TESTS=1 ctest --output-on-failure -R '$(LONG_KILL_TESTS)'
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVARO_SANITIZE=ON $(CMAKE_FLAGS)

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/JsonText.h"
@@ -16,6 +18,7 @@
 #include "host/desktop/Sessions.h"
 #include "server/testing/ChildProcess.h"
 #include "tests/kill/KillSupport.h"
+#include "tests/server/ServerFixture.h"
 
 namespace kill_test {
 namespace {
@@ -123,20 +126,13 @@ double MostOf(const std::vector<SessionFigures>& figures, size_t from, size_t to
 
 class SessionsTest : public ::testing::Test {
 protected:
-    CommandResult RunSessions(int sessions, const std::vector<std::string>& more = {}) {
-        std::vector<std::string> argv{TovaroBinary(),
-                                      "--headless",
-                                      "--data-dir",
-                                      folder_.path() + "/data",
-                                      "--sessions",
-                                      std::to_string(sessions),
-                                      "--seed",
-                                      "1",
-                                      "--start-time",
-                                      "1767225600",
-                                      "--offline",
-                                      "--log",
-                                      folder_.path() + "/engine.log"};
+    std::string Data() const { return folder_.path() + "/data"; }
+
+    CommandResult RunSessions(int sessions, const std::vector<std::string>& more) {
+        std::vector<std::string> argv{TovaroBinary(), "--headless", "--data-dir",
+                                      Data(),         "--sessions", std::to_string(sessions),
+                                      "--seed",       "1",          "--start-time",
+                                      "1767225600",   "--log",      folder_.path() + "/engine.log"};
         argv.insert(argv.end(), more.begin(), more.end());
         return RunCommand(argv, kSecondsPerSession * sessions);
     }
@@ -144,18 +140,74 @@ protected:
     TempFolder folder_{"tovaro-sessions"};
 };
 
-// The soak: a session from the first frame through the start-up screens, the main menu and the
-// equip screen (the tutorial in the first) to a game and its result, as many times as the mode
-// asks, with the same peak memory and live objects at the end.
-TEST_F(SessionsTest, ManySessionsLoseNothingAndKeepMemoryAndLiveObjectsFlat) {
+// A local tovaro-server with the player's account and three gifts waiting in the mailbox: the
+// device's user record is made first (as the title screen's sync starts with it), then the
+// account and the gifts as the server's admin would give them.
+class WholeAppSessionsTest : public SessionsTest {
+protected:
+    void SetUp() override {
+        database_ = std::make_unique<server_test::TestDatabase>(server_test::Backend::Sqlite);
+        server_ = std::make_unique<server_test::ServerProcess>(database_->url());
+        ASSERT_NE(server_->port(), 0);
+        const std::string script = folder_.path() + "/account.json";
+        ASSERT_TRUE(WriteFile(script, R"([{"host": {"account": true}}])"));
+        const CommandResult device = RunCommand(
+            {TovaroBinary(), "--headless", "--data-dir", Data(), "--offline", "--seed", "1",
+             "--script", script, "--frames", "1", "--log", folder_.path() + "/device.log"});
+        ASSERT_EQ(device.exitCode, 0) << device.out << device.err;
+        uuid_ = Parse(tovaro_server::testing::ReadFile(Data() + "/device_user.json"))["uuid"]
+                    .asString();
+        ASSERT_FALSE(uuid_.empty());
+        ASSERT_EQ(server_->post("/users/api/create/", server_test::UserBody(uuid_)).status, 200);
+        for (const auto& [sku, count] : std::vector<std::pair<std::string, std::string>>{
+                 {"item.topaz", "150"}, {"item.coin", "500"}, {"item.life", "2"}}) {
+            const CommandResult gift = server_test::RunServer(
+                {"gift", "--db", database_->url(), "--uuid", uuid_, "--sku", sku, "--count", count,
+                 "--title", "礼物", "--text", "送给你"});
+            ASSERT_EQ(gift.exitCode, 0) << gift.err;
+        }
+    }
+
+    std::unique_ptr<server_test::TestDatabase> database_;
+    std::unique_ptr<server_test::ServerProcess> server_;
+    std::string uuid_;
+};
+
+// The soak: the whole app, session after session, as a player uses it: from the first frame
+// through the start-up screens to the main menu; the gifts received, the quests claimed, the
+// options with the terms of use accepted (the first time), a nickname paid with the gifted gems
+// and the leaderboard; then a game paid with a life (through the tutorial the first time) to its
+// result. As many sessions as the mode asks, each starting with all the one before it ended
+// with, with the same peak memory and live objects at the end.
+TEST_F(WholeAppSessionsTest, ManySessionsLoseNothingAndKeepMemoryAndLiveObjectsFlat) {
     const int sessions = RoundCount("TOVARO_SOAK_SESSIONS", kShortSoak, kLongSoak);
-    const CommandResult run = RunSessions(sessions, {"--autoplay", "--games", "1"});
+    const CommandResult run = RunSessions(
+        sessions, {"--server", server_->url(), "--agree", "--autoplay", "--tour", "--games", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("sessions: all " + std::to_string(sessions) +
                            " sessions ran; each started with everything the one before it "
                            "ended with"),
               std::string::npos);
-    EXPECT_NE(run.out.find("autoplay: menus: play"), std::string::npos) << run.out;
+    size_t at = 0;
+    for (const char* line :
+         {"autoplay: pressed menuItemStart on the title",
+          "autoplay: tour: received the gift of row 2", "autoplay: tour: accepted the terms of use",
+          "autoplay: tour: OK to \"昵称已经成功创建。\"",
+          "autoplay: tour: home from the leaderboard (as bot1)",
+          "autoplay: menus: the tutorial's close button", "autoplay: the game has ended",
+          "autoplay: tour: claimed the quest", "sessions: session 2 of"}) {
+        at = run.out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in its place:\n" << run.out;
+    }
+    // The server holds what the sessions did: no gift left, the name, a best score.
+    EXPECT_TRUE(
+        server_->get("/messages/api/getMessages/" + uuid_ + "/10/1/").json()["messages"].empty());
+    EXPECT_EQ(server_->get("/users/api/getNicknameWithUuid/" + uuid_ + "/").body, "bot1");
+    EXPECT_GT(server_->get("/scores/api/getScore/com.qorun.tovaro.alltime/" + uuid_ + "/")
+                  .json()["score"]
+                  .asInt64(),
+              0);
+
     const std::vector<SessionFigures> figures = FiguresOf(run.out);
     ASSERT_EQ(figures.size(), static_cast<size_t>(sessions)) << run.out;
     // The first and the last tenth (at least one session each).
@@ -179,7 +231,7 @@ TEST_F(SessionsTest, ManySessionsLoseNothingAndKeepMemoryAndLiveObjectsFlat) {
 TEST_F(SessionsTest, ASessionThatCouldNotSaveIsCaughtAtTheNextStart) {
     ASSERT_EQ(::mkdir((folder_.path() + "/data").c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((folder_.path() + "/data/gameData.dat.tmp").c_str(), 0700), 0);
-    const CommandResult run = RunSessions(3, {"--state", "PlayState", "--autoplay"});
+    const CommandResult run = RunSessions(3, {"--offline", "--state", "PlayState", "--autoplay"});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.out.find("sessions: session 2 of 3 lost what session 1 ended with:\n"),
               std::string::npos)
