@@ -41,14 +41,11 @@ constexpr const char* kLeaderboardPlay = "leaderboardPlay";
 constexpr const char* kMyNickname = "myNickname";
 constexpr const char* kQuestClose = "questClose";
 constexpr const char* kMailboxClose = "messageBoxClose";
-constexpr const char* kBoxText = "msgText";
 // The pop-ups of a claim: the quest's reward box, the quest level's and the player's level-up.
 const char* const kClaimPopUps[][2] = {{"questBoxOk", "the quest's reward"},
                                        {"questLevelUpConfirm", "the quest level-up"},
                                        {"levelUpConfirm", "the level-up"},
                                        {"questBoxClose", "the quest's detail"}};
-// A question the tour says no to: the nickname's "more gems needed" ("还需要%d个钻石。...").
-constexpr const char* kMoreGemsQuestion = "还需要";
 // The most rows of a table the tour looks for (buttons named "reward0", "receive12", ...).
 constexpr int kMostRows = 200;
 // A drag that scrolls a table by most of its height: its frames, and the share of the view's
@@ -85,13 +82,6 @@ engine::MenuItem* FirstRowButton(engine::Node* scene, const std::string& prefix,
         }
     }
     return nullptr;
-}
-
-// A box's text on one line, as the tour prints it.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n') c = ' ';
-    return text;
 }
 
 // The highest row shown with a button named prefix + row, or -1.
@@ -158,20 +148,11 @@ bool AppTour::act(engine::Node* scene) {
 }
 
 bool AppTour::answerBox(engine::Node* scene) {
-    engine::Node* text = FindShown(scene, kBoxText);
-    if (text == nullptr) return false;
-    const std::string question = OneLine(TextOf(text));
-    engine::MenuItem* ok = ShownButton(scene, "okButton");
-    engine::MenuItem* no = ShownButton(scene, "noButton");
-    if (Pressable(no) && question.find(kMoreGemsQuestion) != std::string::npos) {
-        press(no, "no to \"" + question + "\"");
-    } else if (Pressable(ok)) {
-        press(ok, "OK to \"" + question + "\"");
-    } else if (Pressable(no)) {
-        press(no, "no to \"" + question + "\"");
-    } else {
-        return false;
-    }
+    // Never yes: the one question of its screens is the nickname's "more gems needed", and
+    // there is no gem shop behind it.
+    const screen::BoxAnswer answer = screen::AnswerBox(scene, "");
+    if (answer.button == nullptr) return false;
+    press(answer.button, answer.words);
     return true;
 }
 
@@ -222,10 +203,7 @@ bool AppTour::login(engine::Node* scene) {
         if (engine::TextInput::getFocus() == nullptr) {
             engine::Node* box = FindShown(scene, kNicknameBox);
             if (box == nullptr) return false;
-            engine::Director* director = engine::Director::getInstance();
-            const engine::Vec2 px = director->convertToUI(WorldCentre(box));
-            director->queueTouchBegin(kTouchId, px.x, px.y);
-            director->queueTouchEnd(kTouchId, px.x, px.y);
+            screen::Tap(box, kTouchId);
             say_("autoplay: tour: the nickname box");
             return true;
         }
@@ -315,10 +293,7 @@ bool AppTour::nextErrand(engine::Node* scene) {
 }
 
 void AppTour::press(engine::MenuItem* button, const std::string& why) {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Vec2 px = director->convertToUI(WorldCentre(button));
-    director->queueTouchBegin(kTouchId, px.x, px.y);
-    director->queueTouchEnd(kTouchId, px.x, px.y);
+    screen::Tap(button, kTouchId);
     say_("autoplay: tour: " + why);
 }
 

@@ -40,24 +40,16 @@ constexpr double kDefaultHeadlessSeconds = 10;
 constexpr double kAutoplayLimitSeconds = 900;
 
 // A loop that runs the game's per-frame host work before each frame of the loop it wraps.
-class GameFrameLoop : public FrameLoop {
+class GameFrameLoop : public WrappingFrameLoop {
 public:
     GameFrameLoop(std::unique_ptr<FrameLoop> inner, std::function<void()> beforeFrame)
-        : inner_(std::move(inner)), beforeFrame_(std::move(beforeFrame)) {}
+        : WrappingFrameLoop(std::move(inner)), beforeFrame_(std::move(beforeFrame)) {}
     bool runFrame() override {
-        if (!inner_->isQuit()) beforeFrame_();
-        return inner_->runFrame();
+        if (!inner().isQuit()) beforeFrame_();
+        return inner().runFrame();
     }
-    bool isQuit() const override { return inner_->isQuit(); }
-    void enterBackground() override { inner_->enterBackground(); }
-    void enterForeground() override { inner_->enterForeground(); }
-    bool saveScreenshot(const std::string& path, std::string* error) override {
-        return inner_->saveScreenshot(path, error);
-    }
-    const char* rendererKind() const override { return inner_->rendererKind(); }
 
 private:
-    std::unique_ptr<FrameLoop> inner_;
     std::function<void()> beforeFrame_;
 };
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/platform/headless/HeadlessMainLoop.h"
 #include "engine/platform/sdl/SdlMainLoop.h"
@@ -23,6 +25,27 @@ public:
     /// "window", "offscreen", "null", "gles2 window" or "gles2 offscreen": what frames are drawn
     /// into.
     virtual const char* rendererKind() const = 0;
+};
+
+/// A loop around another one that hands it everything; a wrapper overrides what it adds (work
+/// before each frame, a line after each trip to the background).
+class WrappingFrameLoop : public FrameLoop {
+public:
+    explicit WrappingFrameLoop(std::unique_ptr<FrameLoop> inner) : inner_(std::move(inner)) {}
+    bool runFrame() override { return inner_->runFrame(); }
+    bool isQuit() const override { return inner_->isQuit(); }
+    void enterBackground() override { inner_->enterBackground(); }
+    void enterForeground() override { inner_->enterForeground(); }
+    bool saveScreenshot(const std::string& path, std::string* error) override {
+        return inner_->saveScreenshot(path, error);
+    }
+    const char* rendererKind() const override { return inner_->rendererKind(); }
+
+protected:
+    FrameLoop& inner() { return *inner_; }
+
+private:
+    std::unique_ptr<FrameLoop> inner_;
 };
 
 /// A headless loop behind the host's interface.

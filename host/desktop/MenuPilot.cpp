@@ -6,11 +6,8 @@
 #include <utility>
 
 #include "engine/core/Director.h"
-#include "engine/scene/LabelBMFont.h"
-#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "host/desktop/ScreenReader.h"
 
@@ -22,7 +19,6 @@ using screen::NumberOf;
 using screen::Pressable;
 using screen::ShownButton;
 using screen::TextOf;
-using screen::WorldCentre;
 
 namespace {
 
@@ -34,7 +30,6 @@ constexpr const char* kHomeButton = "menuItemHome";
 constexpr const char* kShopClose = "shopClose";
 constexpr const char* kLivesTab = "tabLife";
 constexpr const char* kFirstOffer = "buy0";
-constexpr const char* kBoxText = "msgText";
 constexpr const char* kTutorialCount = "tutorialCnt";
 constexpr const char* kTutorialClose = "menuItemClose";
 constexpr int kItemCount = 8;
@@ -104,21 +99,9 @@ bool MenuPilot::tutorial(engine::Node* scene) {
 }
 
 bool MenuPilot::answerBox(engine::Node* scene) {
-    engine::Node* text = FindShown(scene, kBoxText);
-    if (text == nullptr) return false;
-    const std::string question = TextOf(text);
-    engine::MenuItem* yes = ShownButton(scene, "yesButton");
-    engine::MenuItem* ok = ShownButton(scene, "okButton");
-    engine::MenuItem* no = ShownButton(scene, "noButton");
-    if (Pressable(yes) && question.find(kExchangeQuestion) != std::string::npos) {
-        press(yes, "yes to \"" + question + "\"");
-    } else if (Pressable(ok)) {
-        press(ok, "OK to \"" + question + "\"");
-    } else if (Pressable(no)) {
-        press(no, "no to \"" + question + "\"");
-    } else {
-        return false;
-    }
+    const screen::BoxAnswer answer = screen::AnswerBox(scene, kExchangeQuestion);
+    if (answer.button == nullptr) return false;
+    press(answer.button, answer.words);
     return true;
 }
 
@@ -194,10 +177,7 @@ bool MenuPilot::equip(engine::Node* scene) {
 }
 
 void MenuPilot::press(engine::MenuItem* button, const std::string& why) {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Vec2 px = director->convertToUI(WorldCentre(button));
-    director->queueTouchBegin(kTouchId, px.x, px.y);
-    director->queueTouchEnd(kTouchId, px.x, px.y);
+    screen::Tap(button, kTouchId);
     say_("autoplay: menus: " + why);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Director.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Node.h"
@@ -59,6 +60,33 @@ long long NumberOf(const std::string& text) {
 engine::Vec2 WorldCentre(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+void Tap(const engine::Node* node, int touchId) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 px = director->convertToUI(WorldCentre(node));
+    director->queueTouchBegin(touchId, px.x, px.y);
+    director->queueTouchEnd(touchId, px.x, px.y);
+}
+
+BoxAnswer AnswerBox(engine::Node* scene, const std::string& yesTo) {
+    BoxAnswer answer;
+    engine::Node* text = FindShown(scene, "msgText");
+    if (text == nullptr) return answer;
+    std::string question = TextOf(text);
+    for (char& c : question)
+        if (c == '\n') c = ' ';
+    engine::MenuItem* yes = ShownButton(scene, "yesButton");
+    engine::MenuItem* ok = ShownButton(scene, "okButton");
+    engine::MenuItem* no = ShownButton(scene, "noButton");
+    if (Pressable(yes) && !yesTo.empty() && question.find(yesTo) != std::string::npos) {
+        answer = {yes, "yes to \"" + question + "\""};
+    } else if (Pressable(ok)) {
+        answer = {ok, "OK to \"" + question + "\""};
+    } else if (Pressable(no)) {
+        answer = {no, "no to \"" + question + "\""};
+    }
+    return answer;
 }
 
 }  // namespace screen

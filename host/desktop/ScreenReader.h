@@ -11,8 +11,8 @@ class Node;
 
 namespace desktop {
 
-/// What the bots read of the running scene, as a player sees it: nodes by name that are shown,
-/// buttons a finger can press, the texts of labels. Engine thread only.
+/// What the bots read of the running scene, as a player sees it (nodes by name that are shown,
+/// buttons a finger can press, the texts of labels), and their taps. Engine thread only.
 namespace screen {
 
 /// True when `node` and every ancestor are visible.
@@ -30,6 +30,19 @@ std::string TextOf(const engine::Node* node);
 long long NumberOf(const std::string& text);
 /// The centre of `node` in world (design) points.
 engine::Vec2 WorldCentre(const engine::Node* node);
+
+/// A finger's tap (down and up in one frame) on the centre of `node`, as finger `touchId`.
+void Tap(const engine::Node* node, int touchId);
+
+/// How a bot answers the message box on screen.
+struct BoxAnswer {
+    engine::MenuItem* button = nullptr;  ///< null when no box shows or none of its buttons can
+                                         ///< be pressed
+    std::string words;                   ///< "yes to \"TEXT\"", "OK to ...", "no to ..." (the
+                                         ///< box's text on one line)
+};
+/// Yes when the box's text holds `yesTo` (not when it is empty), else OK, else No.
+BoxAnswer AnswerBox(engine::Node* scene, const std::string& yesTo);
 
 }  // namespace screen
 }  // namespace desktop

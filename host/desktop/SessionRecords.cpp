@@ -160,7 +160,7 @@ std::vector<std::string> SessionRecords::losses(const Json::Value& previous,
 }
 
 void RecordsFrameLoop::enterBackground() {
-    inner_->enterBackground();
+    inner().enterBackground();
     print_(SessionRecords::line("saved"));
 }
 

@@ -45,22 +45,14 @@ public:
 
 /// A loop that prints the `saved` records line each time the application has gone to the
 /// background through it (a scenario's `background` step, the end of a `--records` run).
-class RecordsFrameLoop : public FrameLoop {
+class RecordsFrameLoop : public WrappingFrameLoop {
 public:
     using Printer = std::function<void(const std::string& line)>;
     RecordsFrameLoop(std::unique_ptr<FrameLoop> inner, Printer print)
-        : inner_(std::move(inner)), print_(std::move(print)) {}
-    bool runFrame() override { return inner_->runFrame(); }
-    bool isQuit() const override { return inner_->isQuit(); }
+        : WrappingFrameLoop(std::move(inner)), print_(std::move(print)) {}
     void enterBackground() override;
-    void enterForeground() override { inner_->enterForeground(); }
-    bool saveScreenshot(const std::string& path, std::string* error) override {
-        return inner_->saveScreenshot(path, error);
-    }
-    const char* rendererKind() const override { return inner_->rendererKind(); }
 
 private:
-    std::unique_ptr<FrameLoop> inner_;
     Printer print_;
 };
 
