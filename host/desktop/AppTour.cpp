@@ -31,6 +31,11 @@ constexpr const char* kOptionsButton = "menuItemOption";
 constexpr const char* kLeaderboardButton = "menuItemLeaderboard";
 constexpr const char* kGiftButton = "menu_gift";
 constexpr const char* kQuestButton = "menu_quest";
+constexpr const char* kCoinShopButton = "menu_coin";
+constexpr const char* kShopClose = "shopClose";
+constexpr const char* kFirstOffer = "buy0";
+// The shop's confirmation of an exchange ("使用10个钻石换取700金币，你要兑换吗？").
+constexpr const char* kExchangeQuestion = "你要兑换吗";
 constexpr const char* kLicenseButton = "menuItemLicense";
 constexpr const char* kLicenseAgree = "licenseAgree";
 constexpr const char* kLicenseClose = "licenseClose";
@@ -131,26 +136,27 @@ bool AppTour::onItsScreens(engine::Node* scene) {
 
 bool AppTour::owns(engine::Node* scene) {
     if (onItsScreens(scene)) return true;
+    if (inShop() && FindShown(scene, kShopClose) != nullptr) return true;
     engine::MenuItem* play = ShownButton(scene, kPlayButton);
     if (!Pressable(play)) return false;  // not the equip screen, or a pop-up over it
     if (newVisit_) {                     // the first menus of the run, or the first after a game
         newVisit_ = false;
         giftsDone_ = questsDone_ = false;
     }
-    return !optionsDone_ || !leaderboardDone_ || !giftsDone_ || !questsDone_;
+    return !optionsDone_ || !leaderboardDone_ || !shopDone_ || !giftsDone_ || !questsDone_;
 }
 
 bool AppTour::act(engine::Node* scene) {
     // A box over one of the tour's screens is the tour's to answer.
-    return (onItsScreens(scene) && answerBox(scene)) || questPopUps(scene) || agreement(scene) ||
-           options(scene) || login(scene) || leaderboard(scene) || quests(scene) ||
-           mailbox(scene) || nextErrand(scene);
+    return ((onItsScreens(scene) || inShop()) && answerBox(scene)) || questPopUps(scene) ||
+           shop(scene) || agreement(scene) || options(scene) || login(scene) ||
+           leaderboard(scene) || quests(scene) || mailbox(scene) || nextErrand(scene);
 }
 
 bool AppTour::answerBox(engine::Node* scene) {
-    // Never yes: the one question of its screens is the nickname's "more gems needed", and
-    // there is no gem shop behind it.
-    const screen::BoxAnswer answer = screen::AnswerBox(scene, "");
+    // Yes only to the exchange the tour asked for in the shop; no to the nickname's "more gems
+    // needed" (there is no gem shop behind it).
+    const screen::BoxAnswer answer = screen::AnswerBox(scene, inShop() ? kExchangeQuestion : "");
     if (answer.button == nullptr) return false;
     press(answer.button, answer.words);
     return true;
@@ -179,6 +185,22 @@ bool AppTour::agreement(engine::Node* scene) {
         return true;
     }
     return false;
+}
+
+bool AppTour::shop(engine::Node* scene) {
+    if (!inShop()) return false;
+    engine::MenuItem* close = ShownButton(scene, kShopClose);
+    if (close == nullptr) return false;
+    engine::MenuItem* buy = ShownButton(scene, kFirstOffer);
+    if (!offerPressed_ && Pressable(buy)) {
+        offerPressed_ = true;
+        press(buy, "the shop's first coins offer");
+        return true;
+    }
+    if (!Pressable(close)) return false;
+    shopDone_ = true;
+    press(close, "closed the shop");
+    return true;
 }
 
 bool AppTour::options(engine::Node* scene) {
@@ -283,6 +305,9 @@ bool AppTour::nextErrand(engine::Node* scene) {
         button = kOptionsButton, why = "the options";
     } else if (!leaderboardDone_) {
         button = kLeaderboardButton, why = "the leaderboard";
+    } else if (!shopDone_) {
+        button = kCoinShopButton, why = "the shop";
+        shopOpened_ = true;
     } else {
         return false;
     }

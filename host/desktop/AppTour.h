@@ -23,7 +23,9 @@ namespace desktop {
 ///     (`--agree`), and accepts them (or closes them, accepted already), then goes home;
 ///   - then, once a run: opens the leaderboard; when the player has no nickname yet the nickname
 ///     screen comes first, where it types `nickname` and creates it (a refusal, or too few gems,
-///     is answered and the screen closed), then looks at the leaderboard and goes home.
+///     is answered and the screen closed), then looks at the leaderboard and goes home;
+///   - then, once a run: opens the shop on its coins tab, buys the first offer with gems (yes to
+///     the exchange; a refusal answered OK) and closes the shop.
 /// Like the pilot it looks only at what the screen shows (buttons by node name, the table's
 /// scroll position) and acts through touches (`kTouchId`) and the phone keyboard's text, once
 /// the screen has stood still for `kStillFrames`. docs/scenarios.md lists the names it reads.
@@ -52,7 +54,10 @@ private:
     bool answerBox(engine::Node* scene);
     bool questPopUps(engine::Node* scene);
     bool agreement(engine::Node* scene);
+    bool shop(engine::Node* scene);
     bool options(engine::Node* scene);
+    /// True between the tour's press of the shop button and its closing of the shop.
+    bool inShop() const { return shopOpened_ && !shopDone_; }
     bool login(engine::Node* scene);
     bool leaderboard(engine::Node* scene);
     bool quests(engine::Node* scene);
@@ -72,6 +77,9 @@ private:
     bool leaderboardDone_ = false;
     bool nameTyped_ = false;
     bool createPressed_ = false;
+    bool shopOpened_ = false;
+    bool offerPressed_ = false;
+    bool shopDone_ = false;
     // Errands of each visit to the menus: the first, and one after each game.
     bool newVisit_ = true;
     bool giftsDone_ = false;

@@ -176,9 +176,9 @@ protected:
 // The soak: the whole app, session after session, as a player uses it: from the first frame
 // through the start-up screens to the main menu; the gifts received, the quests claimed, the
 // options with the terms of use accepted (the first time), a nickname paid with the gifted gems
-// and the leaderboard; then a game paid with a life (through the tutorial the first time) to its
-// result. As many sessions as the mode asks, each starting with all the one before it ended
-// with, with the same peak memory and live objects at the end.
+// and the leaderboard, coins bought with gems in the shop; then a game paid with a life (through
+// the tutorial the first time) to its result. As many sessions as the mode asks, each starting with
+// all the one before it ended with, with the same peak memory and live objects at the end.
 TEST_F(WholeAppSessionsTest, ManySessionsLoseNothingAndKeepMemoryAndLiveObjectsFlat) {
     const int sessions = RoundCount("TOVARO_SOAK_SESSIONS", kShortSoak, kLongSoak);
     const CommandResult run = RunSessions(
@@ -194,8 +194,9 @@ TEST_F(WholeAppSessionsTest, ManySessionsLoseNothingAndKeepMemoryAndLiveObjectsF
           "autoplay: tour: received the gift of row 2", "autoplay: tour: accepted the terms of use",
           "autoplay: tour: OK to \"昵称已经成功创建。\"",
           "autoplay: tour: home from the leaderboard (as bot1)",
-          "autoplay: menus: the tutorial's close button", "autoplay: the game has ended",
-          "autoplay: tour: claimed the quest", "sessions: session 2 of"}) {
+          "autoplay: tour: OK to \"购买成功\"", "autoplay: menus: the tutorial's close button",
+          "autoplay: the game has ended", "autoplay: tour: claimed the quest",
+          "sessions: session 2 of"}) {
         at = run.out.find(line, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in its place:\n" << run.out;
     }
