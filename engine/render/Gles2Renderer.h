@@ -99,6 +99,11 @@ protected:
     void onBeginFrame(const Color4B& clear) override;
     void submit(const Batch& batch) override;
     void onEndFrame() override;
+    /// Uploads now when the device objects are there (after a lost context, the next frame
+    /// makes them and uploads at first use).
+    void uploadAhead(Texture2D* texture) override {
+        if (ready_) textureFor(texture);
+    }
 
 private:
     struct Upload {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/PngCapture.h"
+#include "engine/resources/Texture2D.h"
 
 namespace engine {
 
@@ -78,6 +79,13 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
 void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend) {
     static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
     drawTriangles(texture, quad, 4, kQuadIndices, 6, blend);
+}
+
+void Renderer::prepareTextures(const std::vector<Texture2D*>& textures) {
+    if (!drawsPixels()) return;
+    Texture2D::decodeAll(textures);
+    for (Texture2D* texture : textures)
+        if (texture) uploadAhead(texture);
 }
 
 void Renderer::pushClip(const Rect& designRect) {

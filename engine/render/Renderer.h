@@ -65,6 +65,12 @@ public:
     /// needs at least this many draw calls; more when textures alternate.
     size_t getTexturesLastFrame() const { return texturesLastFrame_; }
 
+    /// Gets textures ready before anything draws them, so that no frame waits for a picture:
+    /// decodes every one whose pixels are not in memory, on every core at once, and uploads them
+    /// now where the backend keeps its own copy (which lets ours go). The null renderer does
+    /// nothing: it never needs pixels. Engine thread, outside a frame.
+    void prepareTextures(const std::vector<Texture2D*>& textures);
+
     /// Frame size in pixels of the target drawn into.
     virtual Size getFrameSize() const = 0;
 
@@ -90,6 +96,10 @@ protected:
     virtual void onBeginFrame(const Color4B& clear) = 0;
     virtual void submit(const Batch& batch) = 0;
     virtual void onEndFrame() = 0;
+    /// False for a renderer that never reads a texture's pixels.
+    virtual bool drawsPixels() const { return true; }
+    /// Uploads one texture now, as its first draw would (`prepareTextures`); nothing by default.
+    virtual void uploadAhead(Texture2D*) {}
 
 private:
     AffineTransform view_;
@@ -112,6 +122,7 @@ protected:
     void onBeginFrame(const Color4B&) override {}
     void submit(const Batch&) override {}
     void onEndFrame() override {}
+    bool drawsPixels() const override { return false; }
 
 private:
     Size frameSize_;

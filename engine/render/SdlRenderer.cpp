@@ -196,6 +196,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
             SDL_UpdateTexture(upload.texture, nullptr, pixels.data(), w * 4);
             SDL_SetTextureScaleMode(upload.texture,
                                     window_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            // SDL keeps its own copy (the GPU's, or a surface of the software renderer).
+            if (discardUploadedFilePixels_) texture->discardPixels();
         }
     }
     uploads_[texture->getId()] = upload;

@@ -56,6 +56,9 @@ public:
     /// With SDL's software renderer, rectangles of opaque texels at full alpha are copied without
     /// blending, which gives the same pixels several times as fast (on by default; off to compare).
     void setOpaqueBlits(bool on) { opaqueBlits_ = on; }
+    /// Whether a texture loaded from a file lets its pixels go once SDL has its own copy (on by
+    /// default; they are read from the file again when needed).
+    void setDiscardUploadedFilePixels(bool on) { discardUploadedFilePixels_ = on; }
     /// True for the offscreen software renderer.
     bool isOffscreen() const { return surface_ != nullptr; }
 
@@ -63,6 +66,7 @@ protected:
     void onBeginFrame(const Color4B& clear) override;
     void submit(const Batch& batch) override;
     void onEndFrame() override;
+    void uploadAhead(Texture2D* texture) override { textureFor(texture); }
 
 private:
     struct Upload {
@@ -92,6 +96,7 @@ private:
     int width_ = 0, height_ = 0;        // frame size in pixels
     bool software_ = false;             // SDL's software renderer, with its rectangle blit shortcut
     bool opaqueBlits_ = true;
+    bool discardUploadedFilePixels_ = true;
     bool loggedGeometryFailure_ = false;
     int destroyListener_ = 0;
     std::unordered_map<uint64_t, Upload> uploads_;  // by texture id

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include "engine/base/Log.h"
 
@@ -13,15 +17,94 @@ namespace engine {
 
 namespace {
 
+// A side larger than this in a file's header is taken for damage, not a picture (pixels).
+constexpr uint32_t kMaxHeaderSide = 16384;
+
 uint64_t gNextTextureId = 1;
 int gNextListenerId = 1;
+std::atomic<uint64_t> gDecodes{0};
 
 std::map<int, std::function<void(uint64_t)>>& listeners() {
     static std::map<int, std::function<void(uint64_t)>> all;
     return all;
 }
 
+uint32_t bigEndian32(const unsigned char* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// The size a PNG file's header gives (signature, then the IHDR chunk: length 13, type, width,
+// height), or false when the file does not start as a PNG file does.
+bool pngHeaderSize(const std::string& path, int* width, int* height) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[24];
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (got != sizeof head || std::memcmp(head, kSignature, 8) != 0 ||
+        bigEndian32(head + 8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t w = bigEndian32(head + 16), h = bigEndian32(head + 20);
+    if (w == 0 || h == 0 || w > kMaxHeaderSide || h > kMaxHeaderSide) return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
+
+// The pixels of a file and where they are opaque: what a decoding thread makes, handed to its
+// texture on the engine thread.
+struct Texture2D::Decoded {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::vector<uint64_t> opaque;  // one bit per pixel, rows of (width + 63) / 64 words
+
+    // Decodes `path` (any thread). Logs why it fails.
+    static Decoded read(const std::string& path) {
+        Decoded d;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) {
+            log("Texture2D: cannot load %s: %s", path.c_str(), IMG_GetError());
+            return d;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) {
+            log("Texture2D: cannot convert %s: %s", path.c_str(), SDL_GetError());
+            return d;
+        }
+        d.width = rgba->w;
+        d.height = rgba->h;
+        const size_t stride = static_cast<size_t>(rgba->w) * 4;
+        d.pixels.resize(stride * static_cast<size_t>(rgba->h));
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(
+                d.pixels.data() + static_cast<size_t>(y) * stride,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                stride);
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        d.findOpaquePixels();
+        d.ok = true;
+        ++gDecodes;
+        return d;
+    }
+
+    void findOpaquePixels() {
+        const size_t words = (static_cast<size_t>(width) + 63) / 64;
+        opaque.assign(words * static_cast<size_t>(height), 0);
+        const uint8_t* alpha = pixels.data() + 3;
+        for (int y = 0; y < height; ++y) {
+            uint64_t* row = &opaque[words * static_cast<size_t>(y)];
+            for (int x = 0; x < width; ++x, alpha += 4)
+                if (*alpha == 255) row[x / 64] |= uint64_t{1} << (x % 64);
+        }
+    }
+};
 
 Texture2D::Texture2D() : id_(gNextTextureId++) {}
 
@@ -37,7 +120,19 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
         delete t;
         return nullptr;
     }
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createWithFileDecodedLater(const std::string& fullPath) {
+    int w = 0, h = 0;
+    if (!pngHeaderSize(fullPath, &w, &h)) return createWithFile(fullPath);
+    auto* t = new Texture2D;
+    t->width_ = w;
+    t->height_ = h;
+    t->path_ = fullPath;
     t->fromFile_ = true;
+    t->outOfMemory_ = true;
     t->autorelease();
     return t;
 }
@@ -53,82 +148,99 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     auto* t = new Texture2D;
     t->width_ = width;
     t->height_ = height;
-    t->pixels_ = std::move(rgba);
     t->path_ = key;
-    t->findOpaquePixels();
+    Decoded d;
+    d.ok = true;
+    d.width = width;
+    d.height = height;
+    d.pixels = std::move(rgba);
+    d.findOpaquePixels();
+    t->install(std::move(d));
     t->autorelease();
     return t;
 }
 
-bool Texture2D::readPixelsFromFile(const std::string& fullPath, std::vector<uint8_t>* pixels,
-                                   int* width, int* height) const {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (!loaded) {
-        log("Texture2D: cannot load %s: %s", fullPath.c_str(), IMG_GetError());
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log("Texture2D: cannot convert %s: %s", fullPath.c_str(), SDL_GetError());
-        return false;
-    }
-    *width = rgba->w;
-    *height = rgba->h;
-    pixels->resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(
-            pixels->data() + static_cast<size_t>(y) * rgba->w * 4,
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-            static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+bool Texture2D::loadFile(const std::string& fullPath) {
+    Decoded d = Decoded::read(fullPath);
+    if (!d.ok) return false;
+    width_ = d.width;
+    height_ = d.height;
+    path_ = fullPath;
+    fromFile_ = true;
+    decodeFailed_ = false;
+    return install(std::move(d));
 }
 
-bool Texture2D::loadFile(const std::string& fullPath) {
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    if (!readPixelsFromFile(fullPath, &pixels, &w, &h)) return false;
-    width_ = w;
-    height_ = h;
-    pixels_ = std::move(pixels);
-    discarded_ = false;
-    path_ = fullPath;
-    findOpaquePixels();
+bool Texture2D::install(Decoded&& decoded) const {
+    if (!decoded.ok) {
+        decodeFailed_ = true;
+        return false;
+    }
+    if (decoded.width != width_ || decoded.height != height_) {
+        // The file changed under us; only a reload may change the texture's size.
+        log("Texture2D: %s is now %d x %d, not %d x %d; reload it first", path_.c_str(),
+            decoded.width, decoded.height, width_, height_);
+        decodeFailed_ = true;
+        return false;
+    }
+    pixels_ = std::move(decoded.pixels);
+    opaque_ = std::move(decoded.opaque);
+    opaqueWordsPerRow_ = (static_cast<size_t>(width_) + 63) / 64;
+    outOfMemory_ = false;
+    decodeFailed_ = false;
     return true;
 }
 
 const std::vector<uint8_t>& Texture2D::getPixels() const {
-    if (!discarded_) return pixels_;
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    if (!readPixelsFromFile(path_, &pixels, &w, &h)) return pixels_;  // still empty
-    if (w != width_ || h != height_) {
-        // The file changed under us; only a reload may change the texture's size.
-        log("Texture2D: %s is now %d x %d, not %d x %d; reload it first", path_.c_str(), w, h,
-            width_, height_);
-        return pixels_;
-    }
-    pixels_ = std::move(pixels);
-    discarded_ = false;
+    if (!outOfMemory_ || decodeFailed_) return pixels_;  // empty after a failed decode
+    // Logged without a time, so that runs with the same input log the same lines.
+    log("Texture2D: decoding %s (%d x %d) where it is first needed", path_.c_str(), width_,
+        height_);
+    install(Decoded::read(path_));
     return pixels_;
 }
 
-void Texture2D::findOpaquePixels() {
-    opaqueWordsPerRow_ = (static_cast<size_t>(width_) + 63) / 64;
-    opaque_.assign(opaqueWordsPerRow_ * static_cast<size_t>(height_), 0);
-    const uint8_t* alpha = pixels_.data() + 3;
-    for (int y = 0; y < height_; ++y) {
-        uint64_t* row = &opaque_[opaqueWordsPerRow_ * static_cast<size_t>(y)];
-        for (int x = 0; x < width_; ++x, alpha += 4)
-            if (*alpha == 255) row[x / 64] |= uint64_t{1} << (x % 64);
+size_t Texture2D::decodeAll(const std::vector<Texture2D*>& textures, unsigned threads) {
+    std::vector<Texture2D*> todo;
+    for (Texture2D* t : textures)
+        if (t && t->fromFile_ && t->outOfMemory_ && !t->decodeFailed_ &&
+            std::find(todo.begin(), todo.end(), t) == todo.end())
+            todo.push_back(t);
+    if (todo.empty()) return 0;
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min<unsigned>(threads, static_cast<unsigned>(todo.size()));
+    // The loaders start on this thread: their first use sets shared state up.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    std::vector<Decoded> decoded(todo.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++)
+            decoded[i] = Decoded::read(todo[i]->path_);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < threads; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    size_t installed = 0;
+    size_t pixels = 0;
+    for (size_t i = 0; i < todo.size(); ++i) {
+        pixels += decoded[i].pixels.size();
+        if (todo[i]->install(std::move(decoded[i]))) ++installed;
     }
+    log("Texture2D: decoded %zu of %zu pictures (%.1f MiB) ahead of their use", installed,
+        todo.size(), static_cast<double>(pixels) / (1 << 20));
+    return installed;
+}
+
+uint64_t Texture2D::getDecodeCount() {
+    return gDecodes.load();
 }
 
 bool Texture2D::isOpaque(int x0, int y0, int x1, int y1) const {
-    if (x0 < 0 || y0 < 0 || x1 > width_ || y1 > height_ || x0 >= x1 || y0 >= y1) return false;
+    if (opaque_.empty() || x0 < 0 || y0 < 0 || x1 > width_ || y1 > height_ || x0 >= x1 || y0 >= y1)
+        return false;
     // Bits x0 .. x1 - 1 of a row: whole words in the middle, masks at the two ends.
     const size_t first = static_cast<size_t>(x0) / 64, last = static_cast<size_t>(x1 - 1) / 64;
     const uint64_t all = ~uint64_t{0};
@@ -147,13 +259,31 @@ bool Texture2D::isOpaque(int x0, int y0, int x1, int y1) const {
 }
 
 void Texture2D::discardPixels() {
-    if (!fromFile_ || discarded_) return;
+    if (!fromFile_ || outOfMemory_) return;
     std::vector<uint8_t>().swap(pixels_);
-    discarded_ = true;
+    outOfMemory_ = true;
 }
 
 bool Texture2D::reload() {
-    if (fromFile_ && !loadFile(path_)) return false;  // the old pixels (or none) stay
+    if (fromFile_ && outOfMemory_) {
+        // Not in memory: it stays so, at the file's size now, and is decoded when needed.
+        int w = 0, h = 0;
+        if (!pngHeaderSize(path_, &w, &h)) {
+            Decoded d = Decoded::read(path_);
+            if (!d.ok) return false;
+            w = d.width, h = d.height;
+        }
+        width_ = w;
+        height_ = h;
+        decodeFailed_ = false;
+    } else if (fromFile_) {
+        // The file may have changed size since: read it as new, keeping the old pixels on failure.
+        Decoded d = Decoded::read(path_);
+        if (!d.ok) return false;
+        width_ = d.width;
+        height_ = d.height;
+        install(std::move(d));
+    }
     ++generation_;
     return true;
 }

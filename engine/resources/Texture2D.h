@@ -10,15 +10,25 @@
 
 namespace engine {
 
-/// A picture in memory: straight-alpha RGBA, 8 bits per channel, rows top to bottom. Its size is
-/// known without any renderer; renderers upload the pixels on first use and again whenever the
-/// generation changes (a reload after the graphics context was lost). A renderer that keeps its
-/// own copy on the device (the GLES2 backend) may discard the pixels of a texture loaded from a
-/// file; they are read from the file again when anything asks for them.
+/// A picture: straight-alpha RGBA, 8 bits per channel, rows top to bottom. Its size is known
+/// without any renderer; renderers upload the pixels on first use and again whenever the
+/// generation changes (a reload after the graphics context was lost).
+///
+/// The pixels of a texture loaded from a file need not be in memory: a texture may be made with
+/// its size alone (from the file's header) and decoded when something first asks for its pixels
+/// or when `decodeAll` decodes many at once on every core, and a renderer that keeps its own copy
+/// (on the device, or in SDL's texture) drops ours once it has uploaded it. Whoever asks for the
+/// pixels again (a re-upload after a lost context, another renderer) gets them from the file.
 class Texture2D : public Ref {
 public:
-    /// Loads a PNG or JPEG file (full path). Returns an autoreleased texture, or null (logged).
+    /// Loads a PNG or JPEG file (full path), decoding it now. Returns an autoreleased texture, or
+    /// null (logged).
     static Texture2D* createWithFile(const std::string& fullPath);
+    /// A texture of a PNG file whose size is read from the file's header now and whose pixels
+    /// are decoded when they are first needed. Any other file (a JPEG, a PNG whose header does
+    /// not read) is decoded now, as `createWithFile` does. Returns an autoreleased texture, or
+    /// null (logged).
+    static Texture2D* createWithFileDecodedLater(const std::string& fullPath);
     /// Wraps pixels made in memory (`width * height * 4` bytes). `key` names it in logs.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
                                        const std::string& key);
@@ -30,18 +40,19 @@ public:
     Size getContentSize() const {
         return Size(static_cast<float>(width_), static_cast<float>(height_));
     }
-    /// `width * height * 4` bytes. After `discardPixels` the file is read again first; when that
-    /// fails (logged) the result is empty.
+    /// `width * height * 4` bytes. Pixels that are not in memory are decoded from the file
+    /// first; when that fails (logged once, until a reload) the result is empty.
     const std::vector<uint8_t>& getPixels() const;
     /// Frees the copy in memory of a texture loaded from a file (its size stays known); a texture
     /// made in memory keeps its pixels, since nothing could make them again.
     void discardPixels();
-    /// False after `discardPixels` until the pixels are read again.
-    bool hasPixelsInMemory() const { return !discarded_; }
+    /// False while the pixels are not in memory (not decoded yet, or discarded).
+    bool hasPixelsInMemory() const { return !outOfMemory_; }
     /// True when every pixel of the rectangle from (`x0`, `y0`) up to, not including, (`x1`, `y1`)
     /// (texture pixels, top-left origin) has full alpha, so drawing it with alpha blending
-    /// replaces what lies below. False for an empty rectangle or one reaching outside. Known
-    /// without the pixels: a bit per pixel is kept from when they were read.
+    /// replaces what lies below. False for an empty rectangle, one reaching outside, and a
+    /// texture never decoded. Known without the pixels: a bit per pixel is kept from when they
+    /// were decoded.
     bool isOpaque(int x0, int y0, int x1, int y1) const;
     /// True for a texture loaded from a file (its pixels can be read again).
     bool isFromFile() const { return fromFile_; }
@@ -56,6 +67,15 @@ public:
     /// when the file cannot be read; the old pixels stay.
     bool reload();
 
+    /// Decodes, on up to `threads` threads at once (0: one per core), the pixels of every
+    /// texture of `textures` (loaded from a file) that has none in memory, and hands them over
+    /// on the calling thread. Null entries and repeats are skipped; a file that fails is logged
+    /// and left as `getPixels` would leave it. Returns how many textures got their pixels.
+    /// Engine thread only (the decoding threads touch no texture).
+    static size_t decodeAll(const std::vector<Texture2D*>& textures, unsigned threads = 0);
+    /// How many times the pixels of a texture were decoded from its file, in this process.
+    static uint64_t getDecodeCount();
+
     /// The texture coordinate (0..1) of the texel edge `texel` on a side of `side` texels: the
     /// nearest float to texel / side that gives back at least `texel` when multiplied by `side`
     /// in float. SDL's software renderer turns coordinates back into whole texels, and on a side
@@ -69,25 +89,27 @@ public:
     static void removeDestroyListener(int id);
 
 private:
+    struct Decoded;
+
     Texture2D();
     bool loadFile(const std::string& fullPath);
-    bool readPixelsFromFile(const std::string& fullPath, std::vector<uint8_t>* pixels, int* width,
-                            int* height) const;
-
-    void findOpaquePixels();
+    // Takes a decoded picture of the file; false (logged) when it is missing or not our size.
+    bool install(Decoded&& decoded) const;
 
     int width_ = 0;
     int height_ = 0;
-    // One bit per pixel, set where alpha is 255: rows of `opaqueWordsPerRow_` words.
-    std::vector<uint64_t> opaque_;
-    size_t opaqueWordsPerRow_ = 0;
-    // Mutable: discarded pixels are read again on demand, which changes nothing a caller sees.
-    mutable std::vector<uint8_t> pixels_;
-    mutable bool discarded_ = false;
     std::string path_;
     bool fromFile_ = false;
     uint64_t id_ = 0;
     uint64_t generation_ = 0;
+    // Mutable: pixels out of memory are decoded on demand, which changes nothing a caller sees.
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool outOfMemory_ = false;
+    mutable bool decodeFailed_ = false;  // the last decode failed; not tried again until a reload
+    // One bit per pixel, set where alpha is 255: rows of `opaqueWordsPerRow_` words (empty until
+    // the pixels were decoded once).
+    mutable std::vector<uint64_t> opaque_;
+    mutable size_t opaqueWordsPerRow_ = 0;
 };
 
 }  // namespace engine

@@ -17,8 +17,14 @@ public:
     static void destroyInstance();
 
     /// The texture of an asset name or full path (PNG or JPEG), loaded on first use. Returns the
-    /// shared texture (owned by the cache), or null with a log line naming the file.
+    /// shared texture (owned by the cache), or null with a log line naming the file. A PNG file's
+    /// pixels are decoded when they are first needed (`Renderer::prepareTextures` decodes many at
+    /// once), unless `setDecodeWhenAdded(true)`.
     Texture2D* addImage(const std::string& name);
+    /// True: `addImage` decodes every picture at once, as the engine once did (the benchmarks'
+    /// yardstick). False (the default): PNG pictures are decoded when first needed.
+    void setDecodeWhenAdded(bool now) { decodeWhenAdded_ = now; }
+    bool getDecodeWhenAdded() const { return decodeWhenAdded_; }
     /// The cached texture of an asset name or full path, or null when it is not loaded.
     Texture2D* textureForKey(const std::string& name) const;
 
@@ -39,6 +45,7 @@ public:
 private:
     TextureCache() = default;
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;  // by full path
+    bool decodeWhenAdded_ = false;
 };
 
 }  // namespace engine

@@ -239,8 +239,8 @@ TEST_F(Gles2RendererTest, OneDrawCallPerTextureRunAndOneUploadPerTexture) {
 }
 
 // A texture loaded from a file leaves memory once it is on the device; whoever needs the pixels
-// again (the software renderer here) gets them from the file. A reload uploads it again, and a
-// destroyed texture leaves the device.
+// again (the software renderer here, which lets them go too once SDL has its copy) gets them
+// from the file. A reload uploads it again, and a destroyed texture leaves the device.
 TEST_F(Gles2RendererTest, FileTexturesLeaveMemoryAndComeBackFromTheirFile) {
     std::string file = writeSwatch(tempDir() + "/swatch.png", Color4B(255, 0, 0, 255));
     ASSERT_FALSE(file.empty());
@@ -254,9 +254,11 @@ TEST_F(Gles2RendererTest, FileTexturesLeaveMemoryAndComeBackFromTheirFile) {
     EXPECT_TRUE(near(read(*gles_).at(32, 32), Color4B(255, 0, 0, 255)));
     EXPECT_FALSE(tex->hasPixelsInMemory());
     EXPECT_EQ(tex->getPixelsWide(), 2);  // the size stays known
+    const uint64_t decodes = engine::Texture2D::getDecodeCount();
     frame(*sdl_, kBlack, draw);
     EXPECT_TRUE(near(read(*sdl_).at(32, 32), Color4B(255, 0, 0, 255)));
-    EXPECT_TRUE(tex->hasPixelsInMemory());
+    EXPECT_EQ(engine::Texture2D::getDecodeCount(), decodes + 1);
+    EXPECT_FALSE(tex->hasPixelsInMemory());
 
     ASSERT_EQ(writeSwatch(file, Color4B(0, 0, 255, 255)), file);
     ASSERT_TRUE(tex->reload());
