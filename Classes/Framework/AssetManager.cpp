@@ -2,9 +2,13 @@
 
 #include <boost/format.hpp>
 #include <string>
+#include <vector>
 
 #include "Framework/SoundManager.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/Texture2D.h"
 
 namespace {
 
@@ -12,30 +16,41 @@ AssetManager* gAssetManager = nullptr;
 
 constexpr const char* kLogoSheet = "Animations/ProducerLogo/producerlogo.plist";
 
+struct SharedSheet {
+    const char* plist;
+    unsigned uses;  // AssetManager::SheetUse bits: the screens that show it
+};
+
+constexpr unsigned kStart = AssetManager::kStartSheets;
+constexpr unsigned kMenus = AssetManager::kMenuSheets;
+constexpr unsigned kPlay = AssetManager::kPlaySheets;
+
 // The shared sheets in the order they load; later sheets may replace frame names of earlier ones.
-const char* const kSharedSheets[] = {
-    "Images/ProducerLogo/Logo.plist",
-    "Images/Equip/equip.plist",
-    "Images/Block/block.plist",
-    "Images/Enemy/enemy.plist",
-    "Images/Play/play.plist",
-    "Images/Leaderboard/leaderboard.plist",
-    "Images/Quest/quest.plist",
-    "Images/MyInformation/myinformation.plist",
-    "Images/Block/BombAni/BombAni.plist",
-    "Images/PushNewNoti/pushNewNoti.plist",
-    "count_num.plist",
-    "Images/EnemySpr/bird.plist",
-    "Images/EnemySpr/fmonkey.plist",
-    "Images/EnemySpr/fox.plist",
-    "Images/EnemySpr/frog.plist",
-    "Images/cake_cutin_new/cake_cutin_new.plist",
-    "Images/cutin_new/cutin_new.plist",
-    "Images/Effect/effects.plist",
-    "Images/Effect/blockstand.plist",
-    "Images/Effect/block_buff.plist",
-    "Images/game_notice/game_notice.plist",
-    "Images/Play/game_theme_bg.plist",
+// The menus show the shop's and the result's pieces of the play sheet; the play screen the message
+// boxes of the equip sheet; the intro and the title the tower and two animals.
+const SharedSheet kSharedSheets[] = {
+    {"Images/ProducerLogo/Logo.plist", kStart | kMenus},
+    {"Images/Equip/equip.plist", kMenus | kPlay},
+    {"Images/Block/block.plist", kStart | kMenus | kPlay},
+    {"Images/Enemy/enemy.plist", kMenus | kPlay},
+    {"Images/Play/play.plist", kMenus | kPlay},
+    {"Images/Leaderboard/leaderboard.plist", kMenus},
+    {"Images/Quest/quest.plist", kMenus},
+    {"Images/MyInformation/myinformation.plist", kMenus},
+    {"Images/Block/BombAni/BombAni.plist", kPlay},
+    {"Images/PushNewNoti/pushNewNoti.plist", kMenus | kPlay},
+    {"count_num.plist", kPlay},
+    {"Images/EnemySpr/bird.plist", kStart | kMenus | kPlay},
+    {"Images/EnemySpr/fmonkey.plist", kMenus | kPlay},
+    {"Images/EnemySpr/fox.plist", kMenus | kPlay},
+    {"Images/EnemySpr/frog.plist", kStart | kMenus | kPlay},
+    {"Images/cake_cutin_new/cake_cutin_new.plist", kPlay},
+    {"Images/cutin_new/cutin_new.plist", kPlay},
+    {"Images/Effect/effects.plist", kPlay},
+    {"Images/Effect/blockstand.plist", kPlay},
+    {"Images/Effect/block_buff.plist", kPlay},
+    {"Images/game_notice/game_notice.plist", kPlay},
+    {"Images/Play/game_theme_bg.plist", kPlay},
 };
 
 // The combo effects are numbered 1 to this.
@@ -109,8 +124,21 @@ void AssetManager::LoadAssets() {
 void AssetManager::LoadImages() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     // A missing sheet is logged by the cache; the others still load.
-    for (const char* sheet : kSharedSheets)
-        frames->addSpriteFramesWithFile(sheet);
+    for (const SharedSheet& sheet : kSharedSheets)
+        frames->addSpriteFramesWithFile(sheet.plist);
+    PrepareImages(kStartSheets);
+}
+
+void AssetManager::PrepareImages(unsigned uses) {
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    if (renderer == nullptr) return;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::Texture2D*> textures;
+    for (const SharedSheet& sheet : kSharedSheets)
+        if ((sheet.uses & uses) != 0)
+            if (engine::Texture2D* texture = frames->textureOfSheet(sheet.plist))
+                textures.push_back(texture);
+    renderer->prepareTextures(textures);
 }
 
 void AssetManager::LoadSounds() {

@@ -3,8 +3,21 @@
 /// Loads what every screen shares: the sprite sheets, once, on the loading screen (so that no
 /// screen loads a texture while it plays), and the effects that must sound at once in the middle
 /// of a game. The sheets stay loaded for the whole run.
+///
+/// A sheet's frames are known from the loading screen on; its picture is decoded on every core
+/// and handed to the renderer when a screen that shows it is about to come (`PrepareImages`): the
+/// intro's and the title's on the loading screen, the menus' and the play screen's as their states
+/// are entered. Pictures of screens the player never opens are never decoded; a renderer that
+/// draws nothing (headless runs between screenshots) decodes nothing ahead.
 class AssetManager {
 public:
+    /// Which screens show a shared sheet (bits).
+    enum SheetUse : unsigned {
+        kStartSheets = 1,  ///< the intro and the title
+        kMenuSheets = 2,   ///< the main menu and every screen and pop-up opened from it
+        kPlaySheets = 4,   ///< the play screen with its pop-ups and effects
+    };
+
     static AssetManager* Instance();
     static void ReleaseInstance();
 
@@ -12,8 +25,12 @@ public:
     void LoadLogoAssets();
     /// Every shared sheet, then the preloaded effects.
     void LoadAssets();
-    /// The shared sprite sheets, in their fixed order.
+    /// The shared sprite sheets, in their fixed order, then `PrepareImages(kStartSheets)`.
     void LoadImages();
+    /// Decodes on every core the pictures of the shared sheets that screens of `uses` show and
+    /// hands them to the director's renderer, unless it has them already (or draws nothing).
+    /// Sheets not loaded yet are skipped.
+    void PrepareImages(unsigned uses);
     /// Frame animations are built from the sheets' frames when needed: nothing to load.
     void LoadAnimations() {}
     /// Particle systems are read when they start: nothing to load.

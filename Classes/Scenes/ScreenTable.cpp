@@ -1,5 +1,6 @@
 #include "Scenes/ScreenTable.h"
 
+#include "Framework/AssetManager.h"
 #include "Framework/GameManager.h"
 #include "Framework/GameStates.h"
 #include "Scenes/Intro/IntroLayer.h"
@@ -20,12 +21,15 @@ using SceneFactory = engine::Scene* (*)();
 using PlayOperation = void (*)(PlayLayer* play, GameState* state);
 
 // One game state and what entering it does: a fade to `scene()`, or `onPlay` on the live play
-// screen. A row with neither names a screen that is not built yet.
+// screen. A row with neither names a screen that is not built yet. `sheets` are the shared
+// sheets (AssetManager::SheetUse) the screen and what it opens show: their pictures are made
+// ready before the screen is made, so that none is decoded while it plays.
 struct ScreenRow {
     bool (*is)(const GameState* state);
     const char* screenName;
     SceneFactory scene;
     PlayOperation onPlay;
+    unsigned sheets;
 };
 
 template <typename State>
@@ -35,14 +39,14 @@ bool Is(const GameState* state) {
 
 // A state with a screen of its own.
 template <typename State>
-constexpr ScreenRow Screen(const char* screenName, SceneFactory scene) {
-    return ScreenRow{&Is<State>, screenName, scene, nullptr};
+constexpr ScreenRow Screen(const char* screenName, SceneFactory scene, unsigned sheets = 0) {
+    return ScreenRow{&Is<State>, screenName, scene, nullptr, sheets};
 }
 
 // A state of the live play screen.
 template <typename State>
 constexpr ScreenRow OnPlay(PlayOperation operation) {
-    return ScreenRow{&Is<State>, "PlayLayer", nullptr, operation};
+    return ScreenRow{&Is<State>, "PlayLayer", nullptr, operation, 0};
 }
 
 // Every game state, in the order of the game's walk through them. A screen that arrives turns its
@@ -52,8 +56,8 @@ const ScreenRow kRows[] = {
     Screen<LoadingState>("LoadingLayer", &LoadingLayer::scene),
     Screen<IntroState>("IntroLayer", &IntroLayer::scene),
     Screen<TitleState>("TitleLayer", &TitleLayer::scene),
-    Screen<MainMenuState>("MainMenuLayer", &MainMenuLayer::scene),
-    Screen<PlayState>("PlayLayer", &PlayLayer::scene),
+    Screen<MainMenuState>("MainMenuLayer", &MainMenuLayer::scene, AssetManager::kMenuSheets),
+    Screen<PlayState>("PlayLayer", &PlayLayer::scene, AssetManager::kPlaySheets),
     OnPlay<PauseState>([](PlayLayer* play, GameState*) { play->PushPause(); }),
     // The state itself is the token PopPause acts on (resume).
     OnPlay<ResumeState>([](PlayLayer* play, GameState* state) { play->PopPause(state); }),
@@ -103,6 +107,7 @@ void ScreenTable::EnterState(GameState* state) {
         engine::log("%s is not built yet", row->screenName);
         return;
     }
+    if (row->sheets != 0) AssetManager::Instance()->PrepareImages(row->sheets);
     GameStates::FadeToScene(row->scene());
 }
 

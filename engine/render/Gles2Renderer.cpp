@@ -564,4 +564,9 @@ void Gles2Renderer::checkErrors(const char* where) {
     }
 }
 
+bool Gles2Renderer::hasUploaded(const Texture2D* texture) const {
+    auto it = uploads_.find(texture->getId());
+    return it != uploads_.end() && it->second.generation == texture->getGeneration();
+}
+
 }  // namespace engine

@@ -104,6 +104,7 @@ protected:
     void uploadAhead(Texture2D* texture) override {
         if (ready_) textureFor(texture);
     }
+    bool hasUploaded(const Texture2D* texture) const override;
 
 private:
     struct Upload {

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/PngCapture.h"
 #include "engine/resources/Texture2D.h"
+#include "engine/resources/TextureCache.h"
 
 namespace engine {
 
@@ -82,10 +83,12 @@ void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blen
 }
 
 void Renderer::prepareTextures(const std::vector<Texture2D*>& textures) {
-    if (!drawsPixels()) return;
-    Texture2D::decodeAll(textures);
+    if (!drawsPixels() || TextureCache::getInstance()->isEagerDecoding()) return;
+    std::vector<Texture2D*> needed;
     for (Texture2D* texture : textures)
-        if (texture) uploadAhead(texture);
+        if (texture && !hasUploaded(texture)) needed.push_back(texture);
+    // Each goes to the backend as soon as it is decoded, so that few are in memory at once.
+    Texture2D::decodeAll(needed, [this](Texture2D* texture) { uploadAhead(texture); });
 }
 
 void Renderer::pushClip(const Rect& designRect) {

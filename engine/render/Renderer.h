@@ -68,7 +68,8 @@ public:
     /// Gets textures ready before anything draws them, so that no frame waits for a picture:
     /// decodes every one whose pixels are not in memory, on every core at once, and uploads them
     /// now where the backend keeps its own copy (which lets ours go). The null renderer does
-    /// nothing: it never needs pixels. Engine thread, outside a frame.
+    /// nothing: it never needs pixels; nor does any with eager decoding (`TextureCache`).
+    /// Engine thread, outside a frame.
     void prepareTextures(const std::vector<Texture2D*>& textures);
 
     /// Frame size in pixels of the target drawn into.
@@ -100,6 +101,8 @@ protected:
     virtual bool drawsPixels() const { return true; }
     /// Uploads one texture now, as its first draw would (`prepareTextures`); nothing by default.
     virtual void uploadAhead(Texture2D*) {}
+    /// True when the backend holds its own copy of the texture as it is now.
+    virtual bool hasUploaded(const Texture2D*) const { return false; }
 
 private:
     AffineTransform view_;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/Texture2D.h"
+#include "engine/resources/TextureCache.h"
 
 namespace engine {
 
@@ -197,7 +198,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
             SDL_SetTextureScaleMode(upload.texture,
                                     window_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             // SDL keeps its own copy (the GPU's, or a surface of the software renderer).
-            if (discardUploadedFilePixels_) texture->discardPixels();
+            if (discardUploadedFilePixels_ && !TextureCache::getInstance()->isEagerDecoding())
+                texture->discardPixels();
         }
     }
     uploads_[texture->getId()] = upload;
@@ -363,6 +365,11 @@ bool SdlRenderer::readPixels(std::vector<uint8_t>* rgba, int* width, int* height
         return false;
     }
     return true;
+}
+
+bool SdlRenderer::hasUploaded(const Texture2D* texture) const {
+    auto it = uploads_.find(texture->getId());
+    return it != uploads_.end() && it->second.generation == texture->getGeneration();
 }
 
 }  // namespace engine

@@ -67,6 +67,7 @@ protected:
     void submit(const Batch& batch) override;
     void onEndFrame() override;
     void uploadAhead(Texture2D* texture) override { textureFor(texture); }
+    bool hasUploaded(const Texture2D* texture) const override;
 
 private:
     struct Upload {

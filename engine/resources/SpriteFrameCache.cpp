@@ -119,6 +119,12 @@ bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const {
     return sheets_.count(FileUtils::getInstance()->fullPathForFilename(plist)) != 0;
 }
 
+Texture2D* SpriteFrameCache::textureOfSheet(const std::string& plist) const {
+    auto sheet = sheets_.find(FileUtils::getInstance()->fullPathForFilename(plist));
+    if (sheet == sheets_.end() || sheet->second.empty()) return nullptr;
+    return sheet->second.front().second->getTexture();
+}
+
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) {
         log("SpriteFrameCache: null frame for %s", name.c_str());

@@ -32,6 +32,9 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     /// True once the sheet's frames were added (and not removed).
     bool isSheetLoaded(const std::string& plist) const;
+    /// The texture a loaded sheet's frames show (owned by the cache's frames), or null when the
+    /// sheet is not loaded or added no frame.
+    Texture2D* textureOfSheet(const std::string& plist) const;
 
     /// Adds or replaces one frame (retained) under `name`.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

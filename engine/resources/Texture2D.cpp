@@ -3,12 +3,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -19,6 +25,8 @@ namespace {
 
 // A side larger than this in a file's header is taken for damage, not a picture (pixels).
 constexpr uint32_t kMaxHeaderSide = 16384;
+// Blocks of this many bytes or more are the system's, not the heap's (see below).
+constexpr int kSystemBlockBytes = 512 * 1024;
 
 uint64_t gNextTextureId = 1;
 int gNextListenerId = 1;
@@ -27,6 +35,17 @@ std::atomic<uint64_t> gDecodes{0};
 std::map<int, std::function<void(uint64_t)>>& listeners() {
     static std::map<int, std::function<void(uint64_t)>> all;
     return all;
+}
+
+// Pictures come and go by the megabyte (decoded on worker threads, freed once a renderer has its
+// copy). glibc would keep such blocks in the heaps of the threads that made them once its
+// adaptive threshold has grown (about as much again as was decoded, in a process that keeps no
+// picture): from this size on, blocks come from the system and go back to it when freed.
+void allocatePicturesFromTheSystem() {
+#ifdef __GLIBC__
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, kSystemBlockBytes) == 1; }();
+    (void)once;
+#endif
 }
 
 uint32_t bigEndian32(const unsigned char* p) {
@@ -64,6 +83,7 @@ struct Texture2D::Decoded {
 
     // Decodes `path` (any thread). Logs why it fails.
     static Decoded read(const std::string& path) {
+        allocatePicturesFromTheSystem();
         Decoded d;
         SDL_Surface* loaded = IMG_Load(path.c_str());
         if (!loaded) {
@@ -200,7 +220,8 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
     return pixels_;
 }
 
-size_t Texture2D::decodeAll(const std::vector<Texture2D*>& textures, unsigned threads) {
+size_t Texture2D::decodeAll(const std::vector<Texture2D*>& textures,
+                            const std::function<void(Texture2D*)>& ready, unsigned threads) {
     std::vector<Texture2D*> todo;
     for (Texture2D* t : textures)
         if (t && t->fromFile_ && t->outOfMemory_ && !t->decodeFailed_ &&
@@ -212,25 +233,46 @@ size_t Texture2D::decodeAll(const std::vector<Texture2D*>& textures, unsigned th
     // The loaders start on this thread: their first use sets shared state up.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     std::vector<Decoded> decoded(todo.size());
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<size_t> finished;  // indices decoded and not handed over yet
     std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < todo.size(); i = next++)
-            decoded[i] = Decoded::read(todo[i]->path_);
-    };
     std::vector<std::thread> pool;
-    for (unsigned i = 1; i < threads; ++i)
-        pool.emplace_back(work);
-    work();
+    for (unsigned i = 0; i < threads; ++i)
+        pool.emplace_back([&] {
+            for (size_t k = next++; k < todo.size(); k = next++) {
+                Decoded d = Decoded::read(todo[k]->path_);
+                std::lock_guard<std::mutex> lock(mutex);
+                decoded[k] = std::move(d);
+                finished.push_back(k);
+                done.notify_one();
+            }
+        });
+    size_t installed = 0, handed = 0, bytes = 0;
+    while (handed < todo.size()) {
+        std::vector<size_t> batch;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            done.wait(lock, [&] { return !finished.empty(); });
+            batch.swap(finished);
+        }
+        for (size_t k : batch) {
+            ++handed;
+            bytes += decoded[k].pixels.size();
+            Decoded d;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                d = std::move(decoded[k]);
+            }
+            if (!todo[k]->install(std::move(d))) continue;
+            ++installed;
+            if (ready) ready(todo[k]);
+        }
+    }
     for (std::thread& t : pool)
         t.join();
-    size_t installed = 0;
-    size_t pixels = 0;
-    for (size_t i = 0; i < todo.size(); ++i) {
-        pixels += decoded[i].pixels.size();
-        if (todo[i]->install(std::move(decoded[i]))) ++installed;
-    }
     log("Texture2D: decoded %zu of %zu pictures (%.1f MiB) ahead of their use", installed,
-        todo.size(), static_cast<double>(pixels) / (1 << 20));
+        todo.size(), static_cast<double>(bytes) / (1 << 20));
     return installed;
 }
 

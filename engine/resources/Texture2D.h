@@ -68,11 +68,15 @@ public:
     bool reload();
 
     /// Decodes, on up to `threads` threads at once (0: one per core), the pixels of every
-    /// texture of `textures` (loaded from a file) that has none in memory, and hands them over
-    /// on the calling thread. Null entries and repeats are skipped; a file that fails is logged
-    /// and left as `getPixels` would leave it. Returns how many textures got their pixels.
-    /// Engine thread only (the decoding threads touch no texture).
-    static size_t decodeAll(const std::vector<Texture2D*>& textures, unsigned threads = 0);
+    /// texture of `textures` (loaded from a file) that has none in memory, and hands each over
+    /// on the calling thread as soon as it is done, then calls `ready` with it (which may upload
+    /// and discard the pixels at once, so that no more than a few pictures are in memory at a
+    /// time). Null entries and repeats are skipped; a file that fails is logged and left as
+    /// `getPixels` would leave it. Returns how many textures got their pixels. Engine thread
+    /// only (the decoding threads touch no texture).
+    static size_t decodeAll(const std::vector<Texture2D*>& textures,
+                            const std::function<void(Texture2D*)>& ready = nullptr,
+                            unsigned threads = 0);
     /// How many times the pixels of a texture were decoded from its file, in this process.
     static uint64_t getDecodeCount();
 

@@ -33,7 +33,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         log("TextureCache: missing image %s (%s)", name.c_str(), path.c_str());
         return nullptr;
     }
-    Texture2D* texture = decodeWhenAdded_ ? Texture2D::createWithFile(path)
+    Texture2D* texture = eagerDecoding_ ? Texture2D::createWithFile(path)
                                           : Texture2D::createWithFileDecodedLater(path);
     if (!texture) {
         log("TextureCache: cannot load image %s", name.c_str());

@@ -19,12 +19,15 @@ public:
     /// The texture of an asset name or full path (PNG or JPEG), loaded on first use. Returns the
     /// shared texture (owned by the cache), or null with a log line naming the file. A PNG file's
     /// pixels are decoded when they are first needed (`Renderer::prepareTextures` decodes many at
-    /// once), unless `setDecodeWhenAdded(true)`.
+    /// once), unless decoding is eager.
     Texture2D* addImage(const std::string& name);
-    /// True: `addImage` decodes every picture at once, as the engine once did (the benchmarks'
-    /// yardstick). False (the default): PNG pictures are decoded when first needed.
-    void setDecodeWhenAdded(bool now) { decodeWhenAdded_ = now; }
-    bool getDecodeWhenAdded() const { return decodeWhenAdded_; }
+    /// True: every picture is decoded on one thread as soon as it is added and its pixels stay
+    /// in memory for the run (renderers keep them and `Renderer::prepareTextures` does nothing):
+    /// the engine's former way, the benchmarks' yardstick. False (the default): a PNG picture is
+    /// decoded when first needed, or ahead on every core, and renderers that keep a copy of
+    /// their own let ours go.
+    void setEagerDecoding(bool eager) { eagerDecoding_ = eager; }
+    bool isEagerDecoding() const { return eagerDecoding_; }
     /// The cached texture of an asset name or full path, or null when it is not loaded.
     Texture2D* textureForKey(const std::string& name) const;
 
@@ -45,7 +48,7 @@ public:
 private:
     TextureCache() = default;
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;  // by full path
-    bool decodeWhenAdded_ = false;
+    bool eagerDecoding_ = false;
 };
 
 }  // namespace engine

@@ -190,6 +190,13 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* out, std::
                 *error = "--renderer wants sdl or gles2, not '" + v + "'";
                 return false;
             }
+        } else if (arg == "--textures") {
+            if (!takeValue(&v)) return false;
+            if (v != "eager" && v != "lazy") {
+                *error = "--textures wants eager or lazy, not '" + v + "'";
+                return false;
+            }
+            o.eagerTextures = v == "eager";
         } else if (arg == "--size") {
             if (!takeValue(&v)) return false;
             if (!parseSize(v, &o.width, &o.height)) {
@@ -236,7 +243,7 @@ const char* usageText() {
            "              [--seconds S | --frames N] [--screenshot FILE] [--dump FILE]\n"
            "              [--log FILE] [--size WxH]\n"
            "              [--agree | --no-agree] [--demo] [--renderer sdl|gles2]\n"
-           "              [--records] [--sessions N]\n"
+           "              [--records] [--sessions N] [--textures eager|lazy]\n"
            "See docs/scenarios.md for what each option does and for the scenario steps.\n";
 }
 

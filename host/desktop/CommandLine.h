@@ -34,6 +34,9 @@ struct HostOptions {
     bool agree = false;
     /// --renderer sdl|gles2: what draws the frames (default sdl)
     engine::RendererBackend renderer = engine::RendererBackend::Sdl;
+    /// --textures eager: every picture decoded when loaded and kept in memory (the engine's
+    /// former way, a yardstick for the benchmarks); default lazy: decoded when needed
+    bool eagerTextures = false;
     /// --report: the bot's table of its games, written at the end ("-": standard output)
     std::string report;
     /// --log: the engine's log lines go to this file instead of stderr

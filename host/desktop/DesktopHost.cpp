@@ -211,6 +211,7 @@ bool DesktopHost::openLoop(bool pictures) {
     int64_t startTime = options_.startTime ? *options_.startTime
                                            : static_cast<int64_t>(engine::Clock::now().seconds);
     uint64_t seed = options_.seed ? *options_.seed : static_cast<uint64_t>(startTime);
+    engine::TextureCache::getInstance()->setEagerDecoding(options_.eagerTextures);
     if (options_.headless) {
         auto headless = std::make_unique<HeadlessFrameLoop>();
         engine::HeadlessConfig config;

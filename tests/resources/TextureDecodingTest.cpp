@@ -50,9 +50,9 @@ TEST_F(TextureDecodingTest, PicturesAreDecodedWhenFirstNeeded) {
     EXPECT_TRUE(t->hasPixelsInMemory());
     EXPECT_EQ(Texture2D::getDecodeCount(), before + 1);
 
-    cache->setDecodeWhenAdded(true);
+    cache->setEagerDecoding(true);
     Texture2D* now = cache->addImage(picture("b.png", 5, 6, 9));
-    cache->setDecodeWhenAdded(false);
+    cache->setEagerDecoding(false);
     ASSERT_NE(now, nullptr);
     EXPECT_TRUE(now->hasPixelsInMemory());
     EXPECT_EQ(Texture2D::getDecodeCount(), before + 2);
@@ -77,13 +77,18 @@ TEST_F(TextureDecodingTest, ManyAreDecodedAtOnceAndAFailureIsNotTriedAgain) {
 
     LogCapture logs;
     const uint64_t before = Texture2D::getDecodeCount();
-    EXPECT_EQ(Texture2D::decodeAll(all, 4), 9u);
+    std::vector<Texture2D*> handed;
+    EXPECT_EQ(Texture2D::decodeAll(
+                  all, [&](Texture2D* t) { handed.push_back(t); }, 4),
+              9u);
+    EXPECT_EQ(handed.size(), 9u);
     EXPECT_EQ(Texture2D::getDecodeCount(), before + 9);
     for (int i = 0; i < 9; ++i)
         EXPECT_TRUE(holds(all[static_cast<size_t>(i)], static_cast<uint8_t>(i))) << i;
     EXPECT_TRUE(logs.contains("cut.png"));
     EXPECT_TRUE(broken->getPixels().empty());
-    EXPECT_EQ(Texture2D::decodeAll(all, 4), 0u);  // nothing left, the broken one not retried
+    EXPECT_EQ(Texture2D::decodeAll(all, nullptr, 4),
+              0u);  // nothing left, the broken one not retried
     EXPECT_EQ(Texture2D::getDecodeCount(), before + 9);
 }
 
