@@ -10,9 +10,12 @@
 // - BM_InPlay: the process's resident size 8 s into a game entered directly (`--state PlayState`).
 //
 // Arg 0: the null renderer (what tests and bots run: frames visited, nothing drawn); arg 1: every
-// frame drawn through OpenGL ES 2.0 in an EGL context, as on a phone (Mesa's llvmpipe here).
+// frame drawn through OpenGL ES 2.0 in an EGL context, as on a phone (Mesa's llvmpipe here); arg 2:
+// the desktop window (needs a display: `xvfb-run -a`), whose frames are paced to 60 a second.
 // Times are wall clock from the process's start, read off the lines it prints as the scenario's
-// steps pass. docs/performance.md has figures.
+// steps pass; `firstFrameAfterHost` counts from the host's first line (its window or context is
+// up, the game not launched yet): the game's and the engine's own part. docs/performance.md has
+// figures.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -33,14 +36,15 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kExecutable = TOVARO_EXECUTABLE;
-constexpr const char* kPack = TOVARO_ASSET_PACK;             // the build's pack
-constexpr const char* kPow2Pack = TOVARO_POW2_ASSET_PACK;    // `--packing pow2`
+constexpr const char* kPack = TOVARO_ASSET_PACK;           // the build's pack
+constexpr const char* kPow2Pack = TOVARO_POW2_ASSET_PACK;  // `--packing pow2`
 constexpr int kRssPollMilliseconds = 5;
 
 // What one run saw: when each scenario step's line arrived (ms from the start) and the resident
 // size then (KiB).
 struct Run {
     bool ok = false;
+    double startLineMs = 0;  // the host's first line: its renderer is up, the game not launched
     std::vector<double> stepMs;
     std::vector<long> stepRssKiB;
 };
@@ -91,6 +95,7 @@ Run runTovaro(const std::vector<std::string>& args) {
         rss = residentKiB(pid);
         pending.append(buffer, static_cast<size_t>(n));
         for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+            if (pending.rfind("tovaro: ", 0) == 0 && run.startLineMs == 0) run.startLineMs = ms;
             if (pending.rfind("scenario: step", 0) != 0) continue;
             run.stepMs.push_back(ms);
             run.stepRssKiB.push_back(rss);
@@ -114,12 +119,16 @@ Run runOnce(bool before, int renderer, const std::string& script,
             const std::vector<std::string>& extra) {
     const std::string data = (fs::temp_directory_path() / "tovaro-bench-data").string();
     fs::remove_all(data);
-    std::vector<std::string> args = {"--headless", "--offline", "--data-dir", data,
-                                     "--seed",     "1",         "--start-time", "1767225600",
-                                     "--log",      "/dev/null", "--script",     script,
-                                     "--textures", before ? "eager" : "lazy",
-                                     "--assets",   before ? kPow2Pack : kPack};
+    std::vector<std::string> args = {"--headless",   "--offline",
+                                     "--data-dir",   data,
+                                     "--seed",       "1",
+                                     "--start-time", "1767225600",
+                                     "--log",        "/dev/null",
+                                     "--script",     script,
+                                     "--textures",   before ? "eager" : "lazy",
+                                     "--assets",     before ? kPow2Pack : kPack};
     if (renderer == 1) args.insert(args.end(), {"--renderer", "gles2"});
+    if (renderer == 2) args.erase(args.begin());  // a window: no --headless
     args.insert(args.end(), extra.begin(), extra.end());
     Run run = runTovaro(args);
     fs::remove_all(data);
@@ -127,8 +136,13 @@ Run runOnce(bool before, int renderer, const std::string& script,
 }
 
 bool packsReady(benchmark::State& state) {
+    if (state.range(0) == 2 && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display for the window (xvfb-run -a bench_startup)");
+        return false;
+    }
     if (!fs::exists(fs::path(kPow2Pack) / ".tovaro-assets")) {
-        state.SkipWithError("no power-of-two pack: cmake --build <build> --target bench_assets_pow2");
+        state.SkipWithError(
+            "no power-of-two pack: cmake --build <build> --target bench_assets_pow2");
         return false;
     }
     return true;
@@ -166,6 +180,7 @@ void BM_StartUp(benchmark::State& state) {
             }
             auto& into = before ? f.before : f.now;
             into["firstFrameMs"] += run.stepMs[0];
+            into["firstFrameAfterHostMs"] += run.stepMs[0] - run.startLineMs;
             into["titleMs"] += run.stepMs[3];
             if (!before) state.SetIterationTime(run.stepMs[3] / 1000);
         }
@@ -200,5 +215,12 @@ void BM_InPlay(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StartUp)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InPlay)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InPlay)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
