@@ -13,6 +13,8 @@ Renderer::~Renderer() = default;
 
 void Renderer::beginFrame(const Color4B& clear) {
     batch_ = Batch();
+    countOnly_ = !drawsPixels();
+    batchTriangles_ = 0;
     clips_.clear();
     drawCalls_ = triangles_ = 0;
     frameTextures_.clear();
@@ -58,13 +60,21 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t 
         batch_.clipped = clipped;
         batch_.clip = clip;
     }
+    size_t whole = indexCount - indexCount % 3;
+    if (countOnly_) {
+        // Nothing will draw them: the batches and triangles are counted, the vertices not kept.
+        for (size_t i = 0; i < whole; ++i)
+            if (indices[i] >= vertexCount) return;  // dropped whole, as below
+        batchTriangles_ += whole / 3;
+        triangles_ += whole / 3;
+        return;
+    }
     int base = static_cast<int>(batch_.vertices.size());
     for (size_t i = 0; i < vertexCount; ++i) {
         Vertex v = vertices[i];
         v.position = view_.apply(v.position);
         batch_.vertices.push_back(v);
     }
-    size_t whole = indexCount - indexCount % 3;
     for (size_t i = 0; i < whole; ++i) {
         if (indices[i] >= vertexCount) {
             // A bad index would read past the vertices: drop the whole call.
@@ -102,12 +112,13 @@ void Renderer::popClip() {
 }
 
 void Renderer::flush() {
-    if (!batch_.indices.empty()) {
+    if (!batch_.indices.empty() || batchTriangles_ > 0) {
         submit(batch_);
         ++drawCalls_;
     }
     batch_.vertices.clear();
     batch_.indices.clear();
+    batchTriangles_ = 0;
 }
 
 }  // namespace engine

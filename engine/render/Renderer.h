@@ -110,12 +110,17 @@ private:
     std::vector<Rect> clips_;  // in pixels
     size_t drawCalls_ = 0, triangles_ = 0;
     size_t drawCallsLastFrame_ = 0, trianglesLastFrame_ = 0, texturesLastFrame_ = 0;
+    // A renderer that draws no pixels keeps no vertices: its batches are counted only (this
+    // frame's current batch holds `batchTriangles_`).
+    bool countOnly_ = false;
+    size_t batchTriangles_ = 0;
     std::vector<const Texture2D*> frameTextures_;  // distinct, in first use order
 
     void flush();
 };
 
-/// Draws nothing; counts batches. For headless runs that need no pictures.
+/// Draws nothing; counts batches, triangles and textures as a drawing renderer would, without
+/// keeping vertices. For headless runs that need no pictures.
 class NullRenderer : public Renderer {
 public:
     explicit NullRenderer(const Size& frameSize) : frameSize_(frameSize) {}

@@ -237,17 +237,25 @@ size_t Texture2D::decodeAll(const std::vector<Texture2D*>& textures,
     std::condition_variable done;
     std::vector<size_t> finished;  // indices decoded and not handed over yet
     std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
+    auto work = [&] {
+        for (size_t k = next++; k < todo.size(); k = next++) {
+            Decoded d = Decoded::read(todo[k]->path_);
+            std::lock_guard<std::mutex> lock(mutex);
+            decoded[k] = std::move(d);
+            finished.push_back(k);
+            done.notify_one();
+        }
+    };
+    // SDL's threads, not std::thread: SDL keeps each thread's error text (a failed decode sets
+    // one) until its own threads end, and would leak it for any other.
+    auto run = [](void* w) {
+        (*static_cast<decltype(work)*>(w))();
+        return 0;
+    };
+    std::vector<SDL_Thread*> pool;
     for (unsigned i = 0; i < threads; ++i)
-        pool.emplace_back([&] {
-            for (size_t k = next++; k < todo.size(); k = next++) {
-                Decoded d = Decoded::read(todo[k]->path_);
-                std::lock_guard<std::mutex> lock(mutex);
-                decoded[k] = std::move(d);
-                finished.push_back(k);
-                done.notify_one();
-            }
-        });
+        if (SDL_Thread* t = SDL_CreateThread(run, "decode", &work)) pool.push_back(t);
+    if (pool.empty()) work();  // no threads to be had: decode here
     size_t installed = 0, handed = 0, bytes = 0;
     while (handed < todo.size()) {
         std::vector<size_t> batch;
@@ -269,8 +277,8 @@ size_t Texture2D::decodeAll(const std::vector<Texture2D*>& textures,
             if (ready) ready(todo[k]);
         }
     }
-    for (std::thread& t : pool)
-        t.join();
+    for (SDL_Thread* t : pool)
+        SDL_WaitThread(t, nullptr);
     log("Texture2D: decoded %zu of %zu pictures (%.1f MiB) ahead of their use", installed,
         todo.size(), static_cast<double>(bytes) / (1 << 20));
     return installed;

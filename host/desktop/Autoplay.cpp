@@ -1,6 +1,7 @@
 #include "host/desktop/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,13 +88,19 @@ bool Shows(const engine::Sprite* sprite, const char* frameName) {
 }
 
 // True when some visible sprite of the scene shows `frameName`.
-bool OnScreen(engine::Node* scene, const char* frameName) {
-    engine::SpriteFrame* frame = Frame(frameName);
-    if (frame == nullptr) return false;
-    bool seen = false;
+// Which of `frameNames` a visible sprite of the scene shows, in one walk of the scene (the bot
+// looks for three pictures every frame; a walk is a tenth of a headless frame's time).
+template <size_t N>
+std::array<bool, N> OnScreen(engine::Node* scene, const std::array<const char*, N>& frameNames) {
+    std::array<engine::SpriteFrame*, N> frames{};
+    for (size_t i = 0; i < N; ++i)
+        frames[i] = Frame(frameNames[i]);
+    std::array<bool, N> seen{};
     ForEachVisible(scene, [&](engine::Node* node) {
         auto* sprite = dynamic_cast<engine::Sprite*>(node);
-        if (sprite != nullptr && sprite->getSpriteFrame() == frame) seen = true;
+        if (sprite == nullptr) return;
+        for (size_t i = 0; i < N; ++i)
+            if (frames[i] != nullptr && sprite->getSpriteFrame() == frames[i]) seen[i] = true;
     });
     return seen;
 }
@@ -531,9 +538,11 @@ void Autoplay::watchTheEnd(engine::Node* scene) {
     engine::Director* director = engine::Director::getInstance();
     double now = static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
     // The game's length counts from "go", or from the bot's first look at a game already on.
-    if (!sawEnd_ && (playStart_ < 0 || OnScreen(scene, kGoPicture))) playStart_ = now;
-    bool timeOver = OnScreen(scene, kTimeOverPicture);
-    bool endShown = timeOver || OnScreen(scene, kGameOverPicture);
+    const std::array<bool, 3> seen =
+        OnScreen(scene, std::array<const char*, 3>{kGoPicture, kTimeOverPicture, kGameOverPicture});
+    if (!sawEnd_ && (playStart_ < 0 || seen[0])) playStart_ = now;
+    bool timeOver = seen[1];
+    bool endShown = timeOver || seen[2];
     if (endShown && !sawEnd_) {
         sawEnd_ = true;
         if (phase_ == Phase::Flicking || phase_ == Phase::Nudging)

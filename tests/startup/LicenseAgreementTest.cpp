@@ -67,7 +67,16 @@ protected:
         MsgBox* box = MsgBox::GetOpenBoxes().back();
         box->GetOwner()->OnMsgBoxCallback(box, MSGBOX_BUTTON_OK);
     }
-    bool IsOpen() const { return agreement_->getParent() != nullptr; }
+    // Looked for in the running scene: a closed pop-up has been released (and a game that quit
+    // has no scene left), so the pointer is only compared, never followed.
+    bool IsOpen() { return InTree(Director()->getRunningScene()); }
+    bool InTree(const engine::Node* node) const {
+        if (node == nullptr) return false;
+        if (node == agreement_) return true;
+        for (const engine::Node* child : node->getChildren())
+            if (InTree(child)) return true;
+        return false;
+    }
     std::string SaveFile() { return ReadFile(DataPath("gameData.dat")); }
 
     framework_test::TestScreen* screen_ = nullptr;
