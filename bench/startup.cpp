@@ -14,8 +14,9 @@
 // the desktop window (needs a display: `xvfb-run -a`), whose frames are paced to 60 a second.
 // Times are wall clock from the process's start, read off the lines it prints as the scenario's
 // steps pass; `firstFrameAfterHost` counts from the host's first line (its window or context is
-// up, the game not launched yet): the game's and the engine's own part. docs/performance.md has
-// figures.
+// up, the game not launched yet): the game's and the engine's own part; in the window,
+// `titleWait` is the time to the title beyond its frames at 60 a second (the screens' own time).
+// docs/performance.md has figures.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -47,6 +48,7 @@ struct Run {
     double startLineMs = 0;  // the host's first line: its renderer is up, the game not launched
     std::vector<double> stepMs;
     std::vector<long> stepRssKiB;
+    std::vector<long> stepFrames;  // the frame the step ended on, as its line says
 };
 
 long residentKiB(pid_t pid) {
@@ -99,6 +101,9 @@ Run runTovaro(const std::vector<std::string>& args) {
             if (pending.rfind("scenario: step", 0) != 0) continue;
             run.stepMs.push_back(ms);
             run.stepRssKiB.push_back(rss);
+            const size_t frame = pending.find("(frame ");
+            run.stepFrames.push_back(
+                frame < nl ? std::strtol(pending.c_str() + frame + 7, nullptr, 10) : 0);
         }
     }
     ::close(out[0]);
@@ -182,6 +187,9 @@ void BM_StartUp(benchmark::State& state) {
             into["firstFrameMs"] += run.stepMs[0];
             into["firstFrameAfterHostMs"] += run.stepMs[0] - run.startLineMs;
             into["titleMs"] += run.stepMs[3];
+            // A window paces its frames: what the title waited for beyond the screens' own time.
+            if (state.range(0) == 2)
+                into["titleWaitMs"] += run.stepMs[3] - run.stepFrames[3] * 1000.0 / 60;
             if (!before) state.SetIterationTime(run.stepMs[3] / 1000);
         }
         ++f.runs;
