@@ -34,7 +34,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     Texture2D* texture = eagerDecoding_ ? Texture2D::createWithFile(path)
-                                          : Texture2D::createWithFileDecodedLater(path);
+                                        : Texture2D::createWithFileDecodedLater(path);
     if (!texture) {
         log("TextureCache: cannot load image %s", name.c_str());
         return nullptr;
