@@ -245,12 +245,14 @@ bool DesktopHost::openLoop(bool pictures) {
                                                 [] { GameHost::instance().beforeFrame(); });
     start_ = engine::Clock::now();
     dump_ = std::make_unique<HostStateDump>(start_);
+    // The window may be smaller than asked for, to fit the screen.
+    const engine::Size frame = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "tovaro: %s, %d x %d pixels (%s), %s clock from %lld, seed %llu",
-                  options_.headless ? "headless" : "window", options_.width, options_.height,
-                  loop_->rendererKind(), virtualClock ? "virtual" : "system",
-                  static_cast<long long>(startTime), static_cast<unsigned long long>(seed));
+    std::snprintf(
+        line, sizeof line, "tovaro: %s, %d x %d pixels (%s), %s clock from %lld, seed %llu",
+        options_.headless ? "headless" : "window", static_cast<int>(frame.width),
+        static_cast<int>(frame.height), loop_->rendererKind(), virtualClock ? "virtual" : "system",
+        static_cast<long long>(startTime), static_cast<unsigned long long>(seed));
     say(line);
     return true;
 }

@@ -246,6 +246,55 @@ TEST_F(WindowLoopTest, ClosingTheWindowOrEndingTheDirectorEndsTheLoop) {
     EXPECT_TRUE(loop_->isQuit());
 }
 
+TEST(WindowFit, AFrameThatDoesNotFitShrinksInItsShape) {
+    struct Case {
+        int w, h, availableW, availableH, fitW, fitH;
+    } cases[] = {
+        {528, 792, 1024, 768, 512, 768},   // the game's window on a 768-pixel screen
+        {528, 792, 1920, 1080, 528, 792},  // fits: left alone
+        {528, 792, 300, 2000, 300, 450},   // too wide
+        {528, 792, 0, 0, 528, 792},        // no usable area known: left alone
+    };
+    for (const Case& c : cases) {
+        int w = c.w, h = c.h;
+        engine::fitFrameInside(&w, &h, c.availableW, c.availableH);
+        EXPECT_EQ(w, c.fitW) << c.availableW << " x " << c.availableH;
+        EXPECT_EQ(h, c.fitH) << c.availableW << " x " << c.availableH;
+    }
+}
+
+TEST(WindowFit, TheGamesWindowFitsOnASmallScreenAndTouchesStayInDesignPoints) {
+    engine::setLogToStderr(false);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // a 1024 x 768 screen
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        engine::WindowConfig config;  // 528 x 792 pixels
+        engine::SdlMainLoop loop;
+        ASSERT_TRUE(loop.open(config));
+        CountingApp app;
+        engine::Scene* scene = engine::Scene::create();
+        InputLayer* layer = InputLayer::create();
+        scene->addChild(layer);
+        engine::Director::getInstance()->runWithScene(scene);
+        EXPECT_EQ(loop.getView()->getFrameSize(), engine::Size(512, 768));
+        pushMouse(SDL_MOUSEBUTTONDOWN, 256, 384);  // the window's middle
+        pushMouse(SDL_MOUSEBUTTONUP, 256, 384);
+        ASSERT_TRUE(loop.runFrame());
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(loop.getRenderer()->readPixels(&rgba, &w, &h));
+        EXPECT_EQ(w, 512);
+        EXPECT_EQ(h, 768);
+        ASSERT_EQ(layer->log.size(), 2u);
+        EXPECT_EQ(layer->log[0].second, Vec2(352, 528));  // the design area's middle
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance()->drain();
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_AUDIODRIVER");
+    engine::setLogToStderr(true);
+}
+
 TEST(HeadlessLoop, VirtualClockPicturesOnDemandAndEnd) {
     engine::setLogToStderr(false);
     engine::HeadlessConfig config;

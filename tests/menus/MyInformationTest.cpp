@@ -125,6 +125,8 @@ TEST_F(MyInformationTest, EachAnimalPlaysItsFourActions) {
         Press(GalleryLayer::ButtonName(animal));
         GalleryDisplayLayer* display = Live<GalleryDisplayLayer>();
         ASSERT_NE(display, nullptr);
+        // Its backdrop covers the whole window, top bar included.
+        EXPECT_EQ(display->convertToWorldSpace(engine::Vec2(0, 0)), engine::Vec2(0, 0));
         Enemy* enemy = display->GetEnemy();
         ASSERT_NE(enemy, nullptr);
         EXPECT_EQ(enemy->GetKindName(), GalleryLayer::kAnimals[animal].kindName);

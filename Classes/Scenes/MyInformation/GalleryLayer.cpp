@@ -128,6 +128,9 @@ void GalleryLayer::onMenuItemClicked(engine::Ref* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     GalleryDisplayLayer* display = GalleryDisplayLayer::create();
     if (button == nullptr || display == nullptr) return;
+    // The pop-up's layout is in window points, and this screen sits below the tabs: its origin
+    // goes to the window's, so that the backdrop covers the whole window and the panel is centred.
+    display->setPosition(convertToNodeSpace(engine::Vec2(0, 0)));
     addChild(display);
     display->SetEnemy(touchedIndex_, button->getTag());
 }

@@ -26,6 +26,15 @@ constexpr const char* kComeToForeground = "event_come_to_foreground";
 constexpr int kBackgroundWaitMs = 100;
 }  // namespace
 
+void fitFrameInside(int* width, int* height, int availableWidth, int availableHeight) {
+    if (*width <= 0 || *height <= 0 || availableWidth <= 0 || availableHeight <= 0) return;
+    if (*width <= availableWidth && *height <= availableHeight) return;
+    const double scale = std::min(static_cast<double>(availableWidth) / *width,
+                                  static_cast<double>(availableHeight) / *height);
+    *width = std::max(1, static_cast<int>(*width * scale));
+    *height = std::max(1, static_cast<int>(*height * scale));
+}
+
 SdlMainLoop::SdlMainLoop() = default;
 
 SdlMainLoop::~SdlMainLoop() {
@@ -62,19 +71,27 @@ bool SdlMainLoop::open(const WindowConfig& config) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         flags |= SDL_WINDOW_OPENGL;
     }
+    int width = config.frameWidth, height = config.frameHeight;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        // A window taller than the screen (792 pixels on a 768-pixel laptop) would lose its top
+        // bar and its bottom buttons: it is made smaller, in the same shape, to fit.
+        fitFrameInside(&width, &height, usable.w, usable.h);
+        if (width != config.frameWidth || height != config.frameHeight)
+            log("SdlMainLoop: the window is %d x %d to fit the %d x %d screen", width, height,
+                usable.w, usable.h);
+    }
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.frameWidth, config.frameHeight, flags);
+                               width, height, flags);
     if (!window_) {
-        log("SdlMainLoop: cannot open a %d x %d window: %s", config.frameWidth, config.frameHeight,
-            SDL_GetError());
+        log("SdlMainLoop: cannot open a %d x %d window: %s", width, height, SDL_GetError());
         return false;
     }
-    view_.setFrameSize(static_cast<float>(config.frameWidth),
-                       static_cast<float>(config.frameHeight));
+    view_.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     view_.setDesignResolutionSize(config.designWidth, config.designHeight,
                                   ResolutionPolicy::ExactFit);
     if (config.renderer == RendererBackend::Gles2) {
-        if (!openGles2(config)) return false;
+        if (!openGles2(width, height)) return false;
     } else {
         renderer_ = SdlRenderer::createForWindow(window_, view_.getFrameSize());
         if (!renderer_) return false;
@@ -90,7 +107,7 @@ bool SdlMainLoop::open(const WindowConfig& config) {
     return true;
 }
 
-bool SdlMainLoop::openGles2(const WindowConfig& config) {
+bool SdlMainLoop::openGles2(int frameWidth, int frameHeight) {
     SDL_GLContext context = SDL_GL_CreateContext(window_);
     if (!context) {
         log("SdlMainLoop: no OpenGL ES 2.0 context for the window: %s", SDL_GetError());
@@ -106,8 +123,8 @@ bool SdlMainLoop::openGles2(const WindowConfig& config) {
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     Gles2Config gl;
-    gl.frameWidth = config.frameWidth;
-    gl.frameHeight = config.frameHeight;
+    gl.frameWidth = frameWidth;
+    gl.frameHeight = frameHeight;
     gl.surfaceWidth = drawableWidth;
     gl.surfaceHeight = drawableHeight;
     SDL_Window* window = window_;

@@ -19,14 +19,20 @@ class SdlRenderer;
 /// How the window is set up.
 struct WindowConfig {
     std::string title = "Tovaro";  ///< the window's caption
-    int frameWidth = 528;          ///< frame (and window) size in pixels
-    int frameHeight = 792;         ///< frame (and window) size in pixels
-    float designWidth = 704;       ///< design resolution in points (exact fit)
-    float designHeight = 1056;     ///< design resolution in points (exact fit)
+    /// Frame (and window) size in pixels; a window that would not fit on the screen's usable
+    /// area is made smaller in the same shape (`fitFrameInside`), and the frame with it.
+    int frameWidth = 528;
+    int frameHeight = 792;      ///< see frameWidth
+    float designWidth = 704;    ///< design resolution in points (exact fit)
+    float designHeight = 1056;  ///< design resolution in points (exact fit)
     /// Sdl: the window's SDL renderer. Gles2: an OpenGL ES 2.0 context of the window's (through
     /// SDL), drawn into by the GLES2 backend as on a phone.
     RendererBackend renderer = RendererBackend::Sdl;
 };
+
+/// Shrinks `width` x `height` (pixels), keeping its shape, until it fits inside
+/// `availableWidth` x `availableHeight`; a size that fits, or a non-positive one, is left alone.
+void fitFrameInside(int* width, int* height, int availableWidth, int availableHeight);
 
 /// The main loop of a desktop window. Each iteration turns SDL events into engine input, runs one
 /// director frame and waits out the rest of the director's frame interval.
@@ -77,7 +83,7 @@ public:
     Renderer* getFrameRenderer() const;
 
 private:
-    bool openGles2(const WindowConfig& config);
+    bool openGles2(int frameWidth, int frameHeight);
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
