@@ -227,6 +227,25 @@ TEST_F(WholeAppSessionsTest, ManySessionsLoseNothingAndKeepMemoryAndLiveObjectsF
         sessions, firstResident, lastResident, firstLive, lastLive);
 }
 
+// A session can end by the exit box too (the player quits after a game): the game saves what it
+// saves there, and the next session starts with all the one before it held.
+TEST_F(SessionsTest, ASessionThatQuitsThroughTheExitBoxLosesNothing) {
+    const std::string script = folder_.path() + "/quit.json";
+    ASSERT_TRUE(WriteFile(script, R"([
+        {"waitFor": {"path": "play.popup.top", "equals": "ResultLayer"}, "timeout": 900},
+        {"back": true},
+        {"tapNode": "yesButton"}])"));
+    const CommandResult run = RunSessions(2, {"--offline", "--state", "PlayState", "--autoplay",
+                                              "--script", script, "--frames", "5"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::regex quit("tovaro: the game ended at frame");
+    EXPECT_EQ(std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), quit),
+                            std::sregex_iterator()),
+              2)
+        << run.out;
+    EXPECT_NE(run.out.find("sessions: all 2 sessions ran"), std::string::npos) << run.out;
+}
+
 // A session whose save file cannot be written (a folder where its temporary file goes) ends with
 // coins the next one does not start with: the run stops there, exit 1, naming the value.
 TEST_F(SessionsTest, ASessionThatCouldNotSaveIsCaughtAtTheNextStart) {
