@@ -142,8 +142,9 @@ bool GameDataFile::Load() {
                 "writes it again",
                 path.c_str());
         } else {
-            engine::log("GameDataFile: %s does not match its digest; the record is reset",
-                        path.c_str());
+            // The record is reset as for a tampered file, but the file itself is kept: a save
+            // written over it would destroy a record its player may still want back.
+            KeepAside(path, "it does not match its digest", "the record is reset");
             data_.Init();
         }
     }
@@ -154,17 +155,13 @@ bool GameDataFile::Load() {
     return true;
 }
 
-void GameDataFile::KeepAside(const std::string& path, const std::string& why) {
+void GameDataFile::KeepAside(const std::string& path, const std::string& why, const char* outcome) {
     std::string failure;
     const std::string aside = engine::FileUtils::moveAside(path, &failure);
     if (!aside.empty())
-        engine::log(
-            "GameDataFile: %s is damaged (%s); kept aside as %s, the record keeps its "
-            "values",
-            path.c_str(), why.c_str(), aside.c_str());
+        engine::log("GameDataFile: %s is damaged (%s); kept aside as %s, %s", path.c_str(),
+                    why.c_str(), aside.c_str(), outcome);
     else
-        engine::log(
-            "GameDataFile: %s is damaged (%s) and could not be kept aside (%s); the "
-            "record keeps its values",
-            path.c_str(), why.c_str(), failure.c_str());
+        engine::log("GameDataFile: %s is damaged (%s) and could not be kept aside (%s); %s",
+                    path.c_str(), why.c_str(), failure.c_str(), outcome);
 }

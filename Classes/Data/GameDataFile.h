@@ -47,7 +47,10 @@ public:
     std::string BuildFileText();
 
 private:
-    static void KeepAside(const std::string& path, const std::string& why);
+    /// Moves a damaged file out of the way (next to it, as `<name>.corrupt`), so that the next
+    /// save cannot destroy what the player may still want back; `outcome` ends the log line.
+    static void KeepAside(const std::string& path, const std::string& why,
+                          const char* outcome = "the record keeps its values");
 
     std::string fileName_;
     std::string readFailure_;

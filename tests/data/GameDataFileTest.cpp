@@ -236,8 +236,14 @@ TEST_F(GameDataFileTest, AChangedValueWithoutItsDigestResetsEveryMember) {
 
     GameDataFile tampered("gameData.dat");
     tampered.GetGameData()->SetCoin(77);
+    engine::LogCapture logs;
     EXPECT_TRUE(tampered.Load());
     ExpectDefaults(tampered.GetGameData());
+    // The file is kept aside, and the next save does not write over it.
+    EXPECT_TRUE(logs.contains("does not match its digest"));
+    EXPECT_TRUE(logs.contains("the record is reset"));
+    ASSERT_TRUE(tampered.Save());
+    EXPECT_EQ(ReadFile(DataPath("gameData.dat.corrupt")), bytes);
 }
 
 TEST_F(GameDataFileTest, AReformattedRecordWithTheSameValuesIsAccepted) {
