@@ -205,7 +205,12 @@ void Director::mainLoop() {
     EngineThread::adoptCurrentThread();
     EngineThread::runPending();
     dispatchQueuedInput();
-    if (!paused_) scheduler_->update(deltaTime_);
+    // Paused, only the hooks that must go on (the HTTP client's answers) run: actions, timers
+    // and updates stand still.
+    if (!paused_)
+        scheduler_->update(deltaTime_);
+    else
+        scheduler_->updatePaused(deltaTime_);
     applySceneChange(deltaTime_);
     drawScene();
     ++totalFrames_;

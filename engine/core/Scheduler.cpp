@@ -86,9 +86,9 @@ void Scheduler::scheduleUpdate(Callback callback, const void* target, int priori
 
 void Scheduler::insertUpdate(std::shared_ptr<Entry> e) {
     // Stable: after every entry of the same or lower priority.
-    auto pos = std::upper_bound(
-        updates_.begin(), updates_.end(), e->priority,
-        [](int p, const std::shared_ptr<Entry>& x) { return p < x->priority; });
+    auto pos =
+        std::upper_bound(updates_.begin(), updates_.end(), e->priority,
+                         [](int p, const std::shared_ptr<Entry>& x) { return p < x->priority; });
     updates_.insert(pos, std::move(e));
 }
 
@@ -131,11 +131,13 @@ void Scheduler::resumeTarget(const void* target) {
         if (e->target == target) e->paused = false;
 }
 
-bool Scheduler::isTargetPaused(const void* target) const { return pausedTargets_.count(target) > 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+    return pausedTargets_.count(target) > 0;
+}
 
-int Scheduler::addPostUpdateHook(Callback hook) {
+int Scheduler::addPostUpdateHook(Callback hook, bool whilePaused) {
     int id = nextHookId_++;
-    hooks_.push_back({id, std::move(hook), false});
+    hooks_.push_back({id, std::move(hook), whilePaused, false});
     return id;
 }
 
@@ -150,7 +152,14 @@ void Scheduler::update(float rawDt) {
     ++updating_;
     runUpdates(dt);
     runTimers(dt);
-    runHooks(dt);
+    runHooks(dt, false);
+    --updating_;
+    compact();
+}
+
+void Scheduler::updatePaused(float rawDt) {
+    ++updating_;
+    runHooks(rawDt * timeScale_, true);
     --updating_;
     compact();
 }
@@ -190,10 +199,10 @@ void Scheduler::runTimers(float dt) {
     }
 }
 
-void Scheduler::runHooks(float dt) {
+void Scheduler::runHooks(float dt, bool pausedOnly) {
     size_t count = hooks_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (hooks_[i].removed) continue;
+        if (hooks_[i].removed || (pausedOnly && !hooks_[i].whilePaused)) continue;
         Callback hook = hooks_[i].callback;
         hook(dt);
     }
@@ -208,14 +217,18 @@ void Scheduler::compact() {
     for (auto& e : pending)
         if (!e->removed) insertUpdate(std::move(e));
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), gone), timers_.end());
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.removed; }),
-                 hooks_.end());
+    hooks_.erase(
+        std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.removed; }),
+        hooks_.end());
 }
 
 void Scheduler::clear() {
-    for (auto& e : updates_) e->removed = true;
-    for (auto& e : timers_) e->removed = true;
-    for (auto& e : pendingUpdates_) e->removed = true;
+    for (auto& e : updates_)
+        e->removed = true;
+    for (auto& e : timers_)
+        e->removed = true;
+    for (auto& e : pendingUpdates_)
+        e->removed = true;
     pausedTargets_.clear();
     compact();
 }

@@ -113,7 +113,9 @@ void HttpClient::attachToScheduler() {
     auto token = std::make_shared<int>(0);
     hookToken_ = token;
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    hookId_ = scheduler->addPostUpdateHook([this, token](float) { deliver(); });
+    // A player waiting for an answer behind a paused game (a pop-up, a message box) gets it at
+    // once, so the hook runs while the director is paused too.
+    hookId_ = scheduler->addPostUpdateHook([this, token](float) { deliver(); }, true);
 }
 
 void HttpClient::detachFromScheduler() {
