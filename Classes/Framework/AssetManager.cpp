@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/Texture2D.h"
+#include "engine/resources/TextureCache.h"
 
 namespace {
 
@@ -139,6 +140,20 @@ void AssetManager::PrepareImages(unsigned uses) {
             if (engine::Texture2D* texture = frames->textureOfSheet(sheet.plist))
                 textures.push_back(texture);
     renderer->prepareTextures(textures);
+}
+
+void AssetManager::ReleaseImages(unsigned uses) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    if (cache->isEagerDecoding()) return;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::Texture2D*> unshown;
+    for (const SharedSheet& sheet : kSharedSheets)
+        if ((sheet.uses & uses) == 0)
+            if (engine::Texture2D* texture = frames->textureOfSheet(sheet.plist))
+                unshown.push_back(texture);
+    if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+        renderer->releaseTextures(unshown);
+    cache->removeUnusedTextures();
 }
 
 void AssetManager::LoadSounds() {

@@ -2,13 +2,16 @@
 
 /// Loads what every screen shares: the sprite sheets, once, on the loading screen (so that no
 /// screen loads a texture while it plays), and the effects that must sound at once in the middle
-/// of a game. The sheets stay loaded for the whole run.
+/// of a game. The sheets' frames stay loaded for the whole run.
 ///
 /// A sheet's frames are known from the loading screen on; its picture is decoded on every core
 /// and handed to the renderer when a screen that shows it is about to come (`PrepareImages`): the
 /// intro's and the title's on the loading screen, the menus' and the play screen's as their states
-/// are entered. Pictures of screens the player never opens are never decoded; a renderer that
-/// draws nothing (headless runs between screenshots) decodes nothing ahead.
+/// are entered. Once a screen has arrived, the renderer lets go of the pictures it does not show
+/// (`ReleaseImages`): the menus' while a game is played, the play screen's while the menus are
+/// shown; they are prepared again before their screen comes back. Pictures of screens the player
+/// never opens are never decoded; a renderer that draws nothing (headless runs between
+/// screenshots) decodes nothing ahead.
 class AssetManager {
 public:
     /// Which screens show a shared sheet (bits).
@@ -31,6 +34,11 @@ public:
     /// hands them to the director's renderer, unless it has them already (or draws nothing).
     /// Sheets not loaded yet are skipped.
     void PrepareImages(unsigned uses);
+    /// Once a screen showing the sheets of `uses` has arrived (the screen before it is gone):
+    /// the director's renderer lets go of the pictures of the shared sheets that no screen of
+    /// `uses` shows, and the texture cache of the pictures nothing holds any more (those the gone
+    /// screens took by path). Nothing with eager decoding, which keeps every picture for the run.
+    void ReleaseImages(unsigned uses);
     /// Frame animations are built from the sheets' frames when needed: nothing to load.
     void LoadAnimations() {}
     /// Particle systems are read when they start: nothing to load.

@@ -23,7 +23,9 @@ using PlayOperation = void (*)(PlayLayer* play, GameState* state);
 // One game state and what entering it does: a fade to `scene()`, or `onPlay` on the live play
 // screen. A row with neither names a screen that is not built yet. `sheets` are the shared
 // sheets (AssetManager::SheetUse) the screen and what it opens show: their pictures are made
-// ready before the screen is made, so that none is decoded while it plays.
+// ready before the screen is made, so that none is decoded while it plays, and once it has
+// arrived the renderer lets go of the others. The logo and loading screens show none of them
+// (the loading screen loads them) and release nothing.
 struct ScreenRow {
     bool (*is)(const GameState* state);
     const char* screenName;
@@ -54,8 +56,8 @@ constexpr ScreenRow OnPlay(PlayOperation operation) {
 const ScreenRow kRows[] = {
     Screen<ProducerLogoState>("ProducerLogoLayer", &ProducerLogoLayer::scene),
     Screen<LoadingState>("LoadingLayer", &LoadingLayer::scene),
-    Screen<IntroState>("IntroLayer", &IntroLayer::scene),
-    Screen<TitleState>("TitleLayer", &TitleLayer::scene),
+    Screen<IntroState>("IntroLayer", &IntroLayer::scene, AssetManager::kStartSheets),
+    Screen<TitleState>("TitleLayer", &TitleLayer::scene, AssetManager::kStartSheets),
     Screen<MainMenuState>("MainMenuLayer", &MainMenuLayer::scene, AssetManager::kMenuSheets),
     Screen<PlayState>("PlayLayer", &PlayLayer::scene, AssetManager::kPlaySheets),
     OnPlay<PauseState>([](PlayLayer* play, GameState*) { play->PushPause(); }),
@@ -107,8 +109,12 @@ void ScreenTable::EnterState(GameState* state) {
         engine::log("%s is not built yet", row->screenName);
         return;
     }
-    if (row->sheets != 0) AssetManager::Instance()->PrepareImages(row->sheets);
-    GameStates::FadeToScene(row->scene());
+    const unsigned sheets = row->sheets;
+    if (sheets != 0) AssetManager::Instance()->PrepareImages(sheets);
+    engine::Scene* scene = row->scene();
+    if (scene != nullptr && sheets != 0)
+        scene->setOnArrival([sheets] { AssetManager::Instance()->ReleaseImages(sheets); });
+    GameStates::FadeToScene(scene);
 }
 
 namespace {

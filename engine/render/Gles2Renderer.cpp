@@ -491,7 +491,10 @@ void Gles2Renderer::onEndFrame() {
         presentToSurface();
     // A host that never swaps (an offscreen context) would otherwise pile every frame's commands
     // and orphaned buffers up in the driver: Mesa's llvmpipe grew by about 270 KiB a frame.
-    glFlush();
+    if (config_.waitForEachFrame)
+        glFinish();
+    else
+        glFlush();
     checkErrors("drawing a frame");
     if (config_.present) config_.present();
 }
@@ -567,6 +570,10 @@ void Gles2Renderer::checkErrors(const char* where) {
 bool Gles2Renderer::hasUploaded(const Texture2D* texture) const {
     auto it = uploads_.find(texture->getId());
     return it != uploads_.end() && it->second.generation == texture->getGeneration();
+}
+
+void Gles2Renderer::releaseUpload(const Texture2D* texture) {
+    dropUpload(texture->getId());
 }
 
 }  // namespace engine

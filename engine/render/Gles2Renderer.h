@@ -34,6 +34,12 @@ struct Gles2Config {
     /// are read from the file again when they are needed (after a context loss, or when another
     /// renderer asks).
     bool discardUploadedFilePixels = true;
+    /// Waits at the end of every frame until GL has drawn it. For a context that nothing shows
+    /// (an offscreen run's frames back to back): no swap paces its frames, and a driver that
+    /// queues them (Mesa's llvmpipe) would hold many frames' commands at once, 36 MiB of them
+    /// in a headless game, and fall behind. A window's swap and a phone's surface pace their
+    /// frames by themselves.
+    bool waitForEachFrame = false;
 };
 
 /// Draws the engine's triangle batches with OpenGL ES 2.0 into whatever GLES2 context is current
@@ -105,6 +111,7 @@ protected:
         if (ready_) textureFor(texture);
     }
     bool hasUploaded(const Texture2D* texture) const override;
+    void releaseUpload(const Texture2D* texture) override;
 
 private:
     struct Upload {

@@ -101,6 +101,12 @@ void Renderer::prepareTextures(const std::vector<Texture2D*>& textures) {
     Texture2D::decodeAll(needed, [this](Texture2D* texture) { uploadAhead(texture); });
 }
 
+void Renderer::releaseTextures(const std::vector<Texture2D*>& textures) {
+    if (!drawsPixels() || TextureCache::getInstance()->isEagerDecoding()) return;
+    for (Texture2D* texture : textures)
+        if (texture) releaseUpload(texture);
+}
+
 void Renderer::pushClip(const Rect& designRect) {
     Rect pixels = view_.apply(designRect);
     if (!clips_.empty()) pixels = pixels.intersection(clips_.back());

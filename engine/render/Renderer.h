@@ -71,6 +71,12 @@ public:
     /// nothing: it never needs pixels; nor does any with eager decoding (`TextureCache`).
     /// Engine thread, outside a frame.
     void prepareTextures(const std::vector<Texture2D*>& textures);
+    /// Lets go of the backend's copies of `textures` (on the device, or in SDL's textures) while
+    /// no screen shows them. A texture released here and drawn or prepared again is uploaded again
+    /// as at its first use, its pixels read from its file again where we let ours go. Nothing to
+    /// do for the null renderer, nor with eager decoding (every picture stays for the run).
+    /// Engine thread, outside a frame.
+    void releaseTextures(const std::vector<Texture2D*>& textures);
 
     /// Frame size in pixels of the target drawn into.
     virtual Size getFrameSize() const = 0;
@@ -103,6 +109,8 @@ protected:
     virtual void uploadAhead(Texture2D*) {}
     /// True when the backend holds its own copy of the texture as it is now.
     virtual bool hasUploaded(const Texture2D*) const { return false; }
+    /// Drops the backend's copy of one texture, if it has one (`releaseTextures`).
+    virtual void releaseUpload(const Texture2D*) {}
 
 private:
     AffineTransform view_;

@@ -372,4 +372,8 @@ bool SdlRenderer::hasUploaded(const Texture2D* texture) const {
     return it != uploads_.end() && it->second.generation == texture->getGeneration();
 }
 
+void SdlRenderer::releaseUpload(const Texture2D* texture) {
+    dropUpload(texture->getId());
+}
+
 }  // namespace engine

@@ -68,6 +68,7 @@ protected:
     void onEndFrame() override;
     void uploadAhead(Texture2D* texture) override { textureFor(texture); }
     bool hasUploaded(const Texture2D* texture) const override;
+    void releaseUpload(const Texture2D* texture) override;
 
 private:
     struct Upload {

@@ -22,4 +22,13 @@ bool Scene::init() {
     return true;
 }
 
+void Scene::onEnterTransitionDidFinish() {
+    Node::onEnterTransitionDidFinish();
+    if (!onArrival_) return;
+    // Once: moved out first, so that the callback may set another.
+    std::function<void()> arrival = std::move(onArrival_);
+    onArrival_ = nullptr;
+    arrival();
+}
+
 }  // namespace engine

@@ -113,4 +113,53 @@ TEST_F(TextureDecodingTest, PreparingUploadsAndLetsThePixelsGoUnlessNothingIsDra
     EXPECT_TRUE(holds(b, 4));                // and the file gives them again
 }
 
+// A texture the renderer let go of is uploaded again, from its file, when it is drawn or prepared
+// again; the null renderer and the former way (eager decoding) keep everything as it was.
+TEST_F(TextureDecodingTest, AReleasedTextureComesBackFromItsFileWhenDrawnAgain) {
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* a = cache->addImage(picture("a.png", 16, 16, 3));
+    Texture2D* b = cache->addImage(picture("b.png", 8, 24, 4));
+    std::unique_ptr<SdlRenderer> sdl = SdlRenderer::createOffscreen(16, 16);
+    ASSERT_TRUE(sdl);
+    sdl->prepareTextures({a, b});
+    ASSERT_EQ(sdl->getUploadedTextureCount(), 2u);
+
+    const uint64_t before = Texture2D::getDecodeCount();
+    sdl->releaseTextures({a, nullptr});
+    EXPECT_EQ(sdl->getUploadedTextureCount(), 1u);
+    EXPECT_FALSE(a->hasPixelsInMemory());
+    EXPECT_EQ(Texture2D::getDecodeCount(), before) << "nothing decoded to let go";
+
+    // Drawn again over the whole frame: decoded from the file and uploaded as at its first use.
+    const Color4B white(255, 255, 255, 255);
+    const Vertex quad[4] = {{{0, 16}, {0, 1}, white},
+                            {{16, 16}, {1, 1}, white},
+                            {{0, 0}, {0, 0}, white},
+                            {{16, 0}, {1, 0}, white}};
+    sdl->beginFrame(Color4B(0, 0, 0, 255));
+    sdl->drawQuad(a, quad, BlendMode::Alpha);
+    sdl->endFrame();
+    EXPECT_EQ(Texture2D::getDecodeCount(), before + 1);
+    EXPECT_EQ(sdl->getUploadedTextureCount(), 2u);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl->readPixels(&rgba, &w, &h));
+    ASSERT_EQ(rgba.size(), 16u * 16u * 4u);
+    const size_t last = (16u * 16u - 1) * 4;  // the picture's pixel (15, 15): (15, 15, 3)
+    EXPECT_EQ(rgba[last], 15);
+    EXPECT_EQ(rgba[last + 1], 15);
+    EXPECT_EQ(rgba[last + 2], 3);
+
+    // Released and prepared: back before anything draws it.
+    sdl->releaseTextures({b});
+    sdl->prepareTextures({a, b});
+    EXPECT_EQ(sdl->getUploadedTextureCount(), 2u);
+    EXPECT_EQ(Texture2D::getDecodeCount(), before + 2);
+
+    cache->setEagerDecoding(true);
+    sdl->releaseTextures({a, b});
+    cache->setEagerDecoding(false);
+    EXPECT_EQ(sdl->getUploadedTextureCount(), 2u) << "the former way keeps every picture";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -167,6 +168,42 @@ TEST_F(NodeTest, TimersHonourIntervalDelayAndRepeat) {
     frames(180);
     // First after the 1 s delay (frame 60), then every 0.5 s, three times in all.
     EXPECT_EQ(fired, (std::vector<uint64_t>{59, 89, 119}));
+}
+
+// A scene hears once that it has arrived: at the end of the fade that brings it in, when the scene
+// it replaced is gone, or at once when it replaces a scene without a transition.
+TEST_F(NodeTest, ASceneHearsOnceThatItHasArrivedWhenTheSceneBeforeIsGone) {
+    Director* d = Director::getInstance();
+    Scene* first = Scene::create();
+    bool firstFreed = false;
+    first->addChild(Tracked::create(&firstFreed));
+    d->runWithScene(first);
+    frames(1);
+
+    Scene* faded = Scene::create();
+    int arrivals = 0;
+    bool beforeWasGone = false;
+    faded->setOnArrival([&] {
+        ++arrivals;
+        beforeWasGone = firstFreed;
+    });
+    d->replaceScene(TransitionFade::create(0.5f, faded));
+    frames(20);  // past halfway: the old scene has left and been freed
+    EXPECT_TRUE(firstFreed);
+    EXPECT_EQ(arrivals, 0) << "not while the fade runs";
+    frames(20);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_TRUE(beforeWasGone);
+    faded->onEnterTransitionDidFinish();
+    frames(30);
+    EXPECT_EQ(arrivals, 1) << "once";
+
+    Scene* direct = Scene::create();
+    int directArrivals = 0;
+    direct->setOnArrival([&] { ++directArrivals; });
+    d->replaceScene(direct);
+    frames(1);
+    EXPECT_EQ(directArrivals, 1);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ void ProducerLogoLayer::onEnter() {
 
 void ProducerLogoLayer::onExit() {
     if (logo_ && logo_->GetAnimationManager()) logo_->GetAnimationManager()->setDelegate(nullptr);
+    if (logo_) ReleaseLogoSheet();
     GameLayer::onExit();
 }
 
@@ -83,12 +84,18 @@ void ProducerLogoLayer::ShowLetters() {
         engine::DelayTime::create(kHoldSeconds), engine::CallFunc::create([this] { Finish(); })));
 }
 
-void ProducerLogoLayer::Finish() {
-    if (finished_) return;
-    finished_ = true;
+void ProducerLogoLayer::ReleaseLogoSheet() {
+    if (sheetReleased_) return;
+    sheetReleased_ = true;
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kLogoSheet);
     // The sheet's own texture: the sprites still showing it keep it until the scene goes.
     engine::TextureCache::getInstance()->removeTextureForKey(kLogoTexture);
+}
+
+void ProducerLogoLayer::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    ReleaseLogoSheet();
     SoundManager::Instance()->UnloadEffect(kJingle);
     GameManager::Instance()->ChangeState(LoadingState::Instance());
 }

@@ -57,9 +57,13 @@ private:
 
     void ShowLetters();
     void Finish();
+    // Drops the logo's sheet and its texture from the caches (once): at the hand-over, or when
+    // the screen leaves before it (a host that jumps to another state).
+    void ReleaseLogoSheet();
 
     engine::RefPtr<LayoutAnimationObject> logo_;
     engine::RefPtr<AnimationObject> letters_;
     bool lettersShown_ = false;
     bool finished_ = false;
+    bool sheetReleased_ = false;
 };

@@ -68,6 +68,8 @@ bool HeadlessMainLoop::openGles2(const HeadlessConfig& config) {
     gl.frameHeight = config.frameHeight;
     // Sampled as the software renderer samples, so that headless pictures of both backends match.
     gl.smoothTextures = false;
+    // Nothing shows these frames, so nothing paces them.
+    gl.waitForEachFrame = true;
     std::unique_ptr<Gles2Renderer> renderer = Gles2Renderer::create(gl);
     if (!renderer) return false;
     gles_ = renderer.get();
