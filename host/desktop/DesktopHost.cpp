@@ -28,6 +28,7 @@
 #include "host/desktop/Scenario.h"
 #include "host/desktop/SessionRecords.h"
 #include "host/desktop/Sessions.h"
+#include "host/desktop/SignalReport.h"
 #include "host/desktop/StartupTapper.h"
 
 namespace desktop {
@@ -213,6 +214,7 @@ bool DesktopHost::openLoop(bool pictures) {
     uint64_t seed = options_.seed ? *options_.seed : static_cast<uint64_t>(startTime);
     engine::TextureCache::getInstance()->setEagerDecoding(options_.eagerTextures);
     if (options_.headless) {
+        reportTerminatingSignals();
         auto headless = std::make_unique<HeadlessFrameLoop>();
         engine::HeadlessConfig config;
         config.frameWidth = options_.width;

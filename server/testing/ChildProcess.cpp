@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -89,7 +91,7 @@ ChildProcess::ChildProcess(const Options& options) {
 }
 
 ChildProcess::~ChildProcess() {
-    if (!status_) stop(5);
+    if (!status_ && !lost_) stop(5);
     if (stdoutPipe_ >= 0) ::close(stdoutPipe_);
 }
 
@@ -131,19 +133,27 @@ std::string ChildProcess::readAll(double seconds) {
 }
 
 void ChildProcess::signal(int signal) {
-    if (!status_) ::kill(pid_, signal);
+    // Once the child has been reaped its pid may belong to another process by now.
+    if (!status_ && !lost_) ::kill(pid_, signal);
 }
 
 std::optional<int> ChildProcess::wait(double seconds) {
     const auto start = std::chrono::steady_clock::now();
-    while (!status_) {
+    while (!status_ && !lost_) {
         int raw = 0;
         const pid_t done = ::waitpid(pid_, &raw, WNOHANG);
         if (done == pid_) {
             status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
             break;
         }
-        if (done < 0 || SecondsSince(start) >= seconds) break;
+        if (done < 0 && errno != EINTR) {
+            // Not our child any more (reaped elsewhere): never signalled again, no exit code.
+            std::fprintf(stderr, "ChildProcess: waitpid(%d) failed: %s\n", static_cast<int>(pid_),
+                         std::strerror(errno));
+            lost_ = true;
+            break;
+        }
+        if (SecondsSince(start) >= seconds) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return status_;

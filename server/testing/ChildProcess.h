@@ -34,7 +34,7 @@ public:
     std::optional<std::string> readLine(double seconds);
     /// Everything the child writes to stdout until it closes it, waiting at most `seconds`.
     std::string readAll(double seconds);
-    /// Sends `signal`.
+    /// Sends `signal`, unless the child has been reaped (its pid may be another process's).
     void signal(int signal);
     /// Waits at most `seconds` for the child to end: its exit code, 128 + a signal that ended
     /// it, or empty when it is still running.
@@ -47,6 +47,7 @@ private:
     int stdoutPipe_ = -1;
     std::string buffer_;
     std::optional<int> status_;
+    bool lost_ = false;  // waitpid failed: the pid is no longer ours to signal
 };
 
 /// Runs a program to its end: exit code, stdout, stderr.

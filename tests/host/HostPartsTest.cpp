@@ -2,12 +2,15 @@
 // checking of scenario steps.
 #include <gtest/gtest.h>
 #include <json/reader.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/Scenario.h"
+#include "host/desktop/SignalReport.h"
 
 namespace {
 
@@ -196,3 +199,36 @@ TEST(HostScenario, NamesTheFirstMalformedStep) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string SignalReport(int signal, long pid, long uid) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    desktop::writeSignalReport(fds[1], signal, pid, uid);
+    ::close(fds[1]);
+    std::string text;
+    char chunk[256];
+    ssize_t got = 0;
+    while ((got = ::read(fds[0], chunk, sizeof chunk)) > 0)
+        text.append(chunk, static_cast<size_t>(got));
+    ::close(fds[0]);
+    return text;
+}
+
+}  // namespace
+
+TEST(HostSignalReport, NamesTheSenderAndItsCommandLine) {
+    const std::string self = SignalReport(SIGTERM, ::getpid(), 1000);
+    EXPECT_EQ(
+        self.rfind("tovaro: SIGTERM from pid " + std::to_string(::getpid()) + " (uid 1000): ", 0),
+        0u)
+        << self;
+    EXPECT_NE(self.find("test_host"), std::string::npos) << self;  // this program's command line
+    EXPECT_EQ(self.back(), '\n');
+    EXPECT_EQ(self.find('\0'), std::string::npos);
+    EXPECT_EQ(SignalReport(SIGHUP, -1, -1), "tovaro: SIGHUP (no sending process known)\n");
+    // A pid above the kernel's limit never exists.
+    EXPECT_EQ(SignalReport(SIGINT, 99999999, 0),
+              "tovaro: SIGINT from pid 99999999 (uid 0): (gone)\n");
+}

@@ -18,6 +18,7 @@ usage: startup_server.py TOVARO TOVARO_SERVER WORK_DIR
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import urllib.parse
@@ -68,7 +69,9 @@ def run_game(tovaro, work, data, base_url, *extra):
     result = subprocess.run(args, cwd=work, capture_output=True, text=True, timeout=600)
     if result.returncode != 0:
         print(result.stdout + result.stderr)
-        sys.exit("tovaro %s: exit %d" % (" ".join(extra), result.returncode))
+        ended = ("killed by %s" % signal.Signals(-result.returncode).name if result.returncode < 0
+                 else "exit %d" % result.returncode)
+        sys.exit("tovaro %s: %s" % (" ".join(extra), ended))
     with open(dump) as f:
         return result.stderr.splitlines(), json.load(f)
 

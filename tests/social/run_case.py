@@ -39,6 +39,7 @@ import http.server
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -240,8 +241,9 @@ def main():
                                  timeout=600)
         sys.stdout.write(run.stdout)
         if run.returncode != 0:
-            fail("tovaro exited with %d (its log: %s)" % (run.returncode,
-                                                         os.path.join(work, "tovaro.log")))
+            ended = ("was killed by %s" % signal.Signals(-run.returncode).name if run.returncode < 0
+                     else "exited with %d" % run.returncode)
+            fail("tovaro %s (its log: %s)" % (ended, os.path.join(work, "tovaro.log")))
 
         after = case.get("after", {})
         if "nickname" in after:
