@@ -75,12 +75,8 @@ void AppDelegate::applicationWillEnterForeground() {
     GameState* state = manager->GetGameState();
     // The pause and result pop-ups resume the game themselves when they close.
     if (state != PauseState::Instance() && state != GameOverState::Instance()) {
-        // So does an open message box: the game stays still behind it until it is answered
-        // (one that opened while the game was away, on a server's answer, included).
-        if (MsgBox::GetOpenBoxes().empty())
-            engine::Director::getInstance()->resume();
-        else
-            MsgBox::HoldThePause();
+        // So does an open message box: the game stays still behind it until it is answered.
+        if (MsgBox::GetOpenBoxes().empty()) engine::Director::getInstance()->resume();
         SoundManager* sound = SoundManager::Instance();
         if (sound->GetMusicEnabled())
             sound->ResumeBackgroundMusic();

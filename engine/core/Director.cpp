@@ -205,12 +205,7 @@ void Director::mainLoop() {
     EngineThread::adoptCurrentThread();
     EngineThread::runPending();
     dispatchQueuedInput();
-    // Paused, only the hooks that must go on (the HTTP client's answers) run: actions, timers
-    // and updates stand still.
-    if (!paused_)
-        scheduler_->update(deltaTime_);
-    else
-        scheduler_->updatePaused(deltaTime_);
+    if (!paused_) scheduler_->update(deltaTime_);
     applySceneChange(deltaTime_);
     drawScene();
     ++totalFrames_;

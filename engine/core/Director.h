@@ -30,7 +30,6 @@ class View;
 ///   1. work posted to the engine thread runs (`EngineThread`), then queued touch and key
 ///      events are dispatched (both also while paused);
 ///   2. unless paused, the scheduler ticks with the frame interval: updates, timers, actions;
-///      paused, only its hooks added to run while paused do (the HTTP client's answers);
 ///   3. a pending scene replacement or a transition step is applied;
 ///   4. the running scene is drawn into the renderer, if there is one;
 ///   5. the autorelease pool drains.

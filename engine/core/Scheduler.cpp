@@ -135,9 +135,9 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return pausedTargets_.count(target) > 0;
 }
 
-int Scheduler::addPostUpdateHook(Callback hook, bool whilePaused) {
+int Scheduler::addPostUpdateHook(Callback hook) {
     int id = nextHookId_++;
-    hooks_.push_back({id, std::move(hook), whilePaused, false});
+    hooks_.push_back({id, std::move(hook), false});
     return id;
 }
 
@@ -152,14 +152,7 @@ void Scheduler::update(float rawDt) {
     ++updating_;
     runUpdates(dt);
     runTimers(dt);
-    runHooks(dt, false);
-    --updating_;
-    compact();
-}
-
-void Scheduler::updatePaused(float rawDt) {
-    ++updating_;
-    runHooks(rawDt * timeScale_, true);
+    runHooks(dt);
     --updating_;
     compact();
 }
@@ -199,10 +192,10 @@ void Scheduler::runTimers(float dt) {
     }
 }
 
-void Scheduler::runHooks(float dt, bool pausedOnly) {
+void Scheduler::runHooks(float dt) {
     size_t count = hooks_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (hooks_[i].removed || (pausedOnly && !hooks_[i].whilePaused)) continue;
+        if (hooks_[i].removed) continue;
         Callback hook = hooks_[i].callback;
         hook(dt);
     }

@@ -13,10 +13,8 @@ namespace engine {
 ///
 /// Order within one tick: per-frame updates by ascending priority (then by arrival), then interval
 /// timers by arrival, then the post-update hooks (the action manager, the HTTP client's response
-/// delivery). A paused director ticks only the hooks added to run while paused (`updatePaused`):
-/// its updates, timers and actions stand still. Scheduling and unscheduling from inside any
-/// callback is safe: a removed entry never runs again, and an entry added during a tick first runs
-/// in the next tick.
+/// delivery). Scheduling and unscheduling from inside any callback is safe: a removed entry never
+/// runs again, and an entry added during a tick first runs in the next tick.
 class Scheduler {
 public:
     /// Repeat count meaning "until unscheduled".
@@ -54,16 +52,13 @@ public:
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 
-    /// Adds a hook that runs after the updates and timers of every tick, in the order added;
-    /// one added `whilePaused` also runs in the ticks of a paused director (`updatePaused`).
+    /// Adds a hook that runs after the updates and timers of every tick, in the order added.
     /// Returns its id.
-    int addPostUpdateHook(Callback hook, bool whilePaused = false);
+    int addPostUpdateHook(Callback hook);
     void removePostUpdateHook(int id);
 
     /// Runs one tick of `dt` seconds (scaled by the time scale).
     void update(float dt);
-    /// Runs one tick of a paused director: only the hooks added `whilePaused`, in order.
-    void updatePaused(float dt);
 
     /// Multiplies every `dt` (1 by default).
     void setTimeScale(float scale) { timeScale_ = scale; }
@@ -80,7 +75,6 @@ private:
     struct Hook {
         int id;
         Callback callback;
-        bool whilePaused;
         bool removed;
     };
     std::vector<Hook> hooks_;
@@ -91,7 +85,7 @@ private:
 
     void runUpdates(float dt);
     void runTimers(float dt);
-    void runHooks(float dt, bool pausedOnly);
+    void runHooks(float dt);
     void compact();
     void insertUpdate(std::shared_ptr<Entry> e);
     std::shared_ptr<Entry> findTimer(const std::string& key, const void* target) const;

@@ -113,9 +113,7 @@ void HttpClient::attachToScheduler() {
     auto token = std::make_shared<int>(0);
     hookToken_ = token;
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    // A player waiting for an answer behind a paused game (a pop-up, a message box) gets it at
-    // once, so the hook runs while the director is paused too.
-    hookId_ = scheduler->addPostUpdateHook([this, token](float) { deliver(); }, true);
+    hookId_ = scheduler->addPostUpdateHook([this, token](float) { deliver(); });
 }
 
 void HttpClient::detachFromScheduler() {

@@ -16,8 +16,8 @@ class Scheduler;
 
 /// The engine's asynchronous HTTP client. Requests run one at a time, in the order sent, on one
 /// worker thread through libcurl; their responses come back on the engine thread, in that same
-/// order, from a post-update hook of the director's scheduler (step 2 of a frame) that also runs
-/// while the director is paused. TLS peers and host names are always verified.
+/// order, from a post-update hook of the director's scheduler (step 2 of a frame), so nothing is
+/// delivered while the director is paused. TLS peers and host names are always verified.
 /// Engine thread only.
 class HttpClient {
 public:

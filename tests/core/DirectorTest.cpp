@@ -101,19 +101,14 @@ TEST_F(DirectorTest, PausedDirectorStopsActionsAndSchedulesButStillDispatchesTou
     TouchCounter* layer = TouchCounter::create();
     scene->addChild(layer);
     d->runWithScene(scene);
-    int ticks = 0, hookRuns = 0, pausedHookRuns = 0;
+    int ticks = 0;
     scene->schedule([&](float) { ++ticks; }, "tick");
     layer->runAction(MoveBy::create(1, Vec2(60, 0)));
-    const int hook = d->getScheduler()->addPostUpdateHook([&](float) { ++hookRuns; });
-    const int pausedHook =
-        d->getScheduler()->addPostUpdateHook([&](float) { ++pausedHookRuns; }, true);
 
     d->pause();
     frames(30);
     EXPECT_EQ(ticks, 0);
     EXPECT_FLOAT_EQ(layer->getPositionX(), 0);
-    EXPECT_EQ(hookRuns, 0);
-    EXPECT_EQ(pausedHookRuns, 30);  // a hook added to run while paused goes on
     d->queueTouchBegin(1, 100, 100);
     d->queueTouchEnd(1, 100, 100);
     frames(1);
@@ -123,10 +118,6 @@ TEST_F(DirectorTest, PausedDirectorStopsActionsAndSchedulesButStillDispatchesTou
     frames(30);
     EXPECT_EQ(ticks, 30);
     EXPECT_FLOAT_EQ(layer->getPositionX(), 30);
-    EXPECT_EQ(hookRuns, 30);
-    EXPECT_EQ(pausedHookRuns, 61);
-    d->getScheduler()->removePostUpdateHook(hook);
-    d->getScheduler()->removePostUpdateHook(pausedHook);
 }
 
 TEST_F(DirectorTest, TouchesAreConvertedFromFramePixelsToDesignPoints) {

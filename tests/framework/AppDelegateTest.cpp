@@ -167,17 +167,5 @@ TEST_F(AppDelegateTest, AnOpenMessageBoxKeepsTheGameStillOnReturn) {
     EXPECT_FALSE(Director()->isPaused());
 }
 
-TEST_F(AppDelegateTest, ABoxThatOpenedWhileTheGameWasAwayResumesItWhenAnswered) {
-    Director()->getRunningScene()->addChild(GameLayer::create());
-    app_->applicationDidEnterBackground();
-    Back();  // as a server's answer would open a box, delivered while the game is away
-    ASSERT_EQ(MsgBox::GetOpenBoxes().size(), 1u);
-    app_->applicationWillEnterForeground();
-    EXPECT_TRUE(Director()->isPaused());  // still behind the box
-    MsgBox* box = MsgBox::GetOpenBoxes().front();
-    box->GetOwner()->OnMsgBoxCallback(box, MSGBOX_BUTTON_NO);
-    EXPECT_FALSE(Director()->isPaused());
-}
-
 }  // namespace
 }  // namespace framework_test

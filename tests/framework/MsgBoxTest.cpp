@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "Data/QuestManager.h"
-#include "Framework/UI/PopUp.h"
 #include "engine/base/StateDump.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
@@ -115,59 +114,6 @@ TEST_F(MsgBoxTest, ButtonsBehindABoxStayDeadAndExactlyTheEnabledOnesComeBack) {
     EXPECT_FALSE(quietLayer->isTouchEnabled());
     TapNode(live);
     EXPECT_EQ(presses, 1);
-}
-
-TEST_F(MsgBoxTest, ButtonsAddedBehindAnOpenBoxAreOffFromTheNextFrameAndComeBackWithTheRest) {
-    MsgBox* lower = Open(MSGBOX_OK, 1);
-    MsgBox* upper = Open(MSGBOX_YESNO, 2);
-    // Added while the director is paused, as a server's answer fills a list behind the boxes.
-    int presses = 0;
-    auto* newcomer = engine::MenuItem::create([&](engine::Ref*) { ++presses; });
-    newcomer->setContentSize(engine::Size(100, 80));
-    newcomer->setPosition(100, 950);
-    screen_->addChild(engine::Menu::create(newcomer));
-    frames(1);
-    EXPECT_FALSE(newcomer->isEnabled());
-    EXPECT_TRUE(upper->GetYesButton()->isEnabled());  // the top box's own buttons stay live
-    EXPECT_FALSE(lower->GetOkButton()->isEnabled());
-    TapNode(newcomer);
-    EXPECT_EQ(presses, 0);
-
-    TapNode(upper->GetNoButton());
-    frames(1);  // the lower box is on top now and takes the newcomer over
-    EXPECT_FALSE(newcomer->isEnabled());
-    EXPECT_TRUE(lower->GetOkButton()->isEnabled());
-    TapNode(lower->GetOkButton());
-    EXPECT_TRUE(newcomer->isEnabled());
-    TapNode(newcomer);
-    EXPECT_EQ(presses, 1);
-}
-
-// A pop-up with one button of its own.
-class ButtonPopUp : public PopUp<GameLayer> {
-public:
-    static ButtonPopUp* create() {
-        auto* popUp = new ButtonPopUp;
-        popUp->init();
-        popUp->button = engine::MenuItem::create();
-        popUp->button->setContentSize(engine::Size(50, 50));
-        popUp->addChild(engine::Menu::create(popUp->button));
-        popUp->autorelease();
-        return popUp;
-    }
-    engine::MenuItem* button = nullptr;
-};
-
-TEST_F(MsgBoxTest, APopUpOpeningBehindAnOpenBoxLeavesTheBoxLive) {
-    MsgBox* box = Open(MSGBOX_YESNO, 6);
-    ButtonPopUp* popUp = ButtonPopUp::create();
-    screen_->addChild(popUp);  // a screen a server's answer opens while the box is up
-    frames(1);
-    EXPECT_TRUE(box->GetYesButton()->isEnabled());
-    EXPECT_FALSE(popUp->button->isEnabled());  // behind the box
-    TapNode(box->GetNoButton());
-    EXPECT_EQ(screen_->answers, std::vector<std::string>{"6:2"});
-    EXPECT_TRUE(popUp->button->isEnabled());
 }
 
 TEST_F(MsgBoxTest, StackedBoxesEachRestoreWhatTheyTookAndTheDirectorWaitsForTheLast) {

@@ -13,7 +13,6 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -244,21 +243,21 @@ TEST_F(HttpClientTest, ThePostBodyAndTheQueryNeverReachTheLog) {
         EXPECT_EQ(std::string::npos, line.find("hunter2"));
 }
 
-TEST_F(HttpClientTest, APausedDirectorStillDeliversWhileItsTimersStandStill) {
+TEST_F(HttpClientTest, NothingIsDeliveredWhileTheDirectorIsPaused) {
     Receiver* receiver = Receiver::create(&answers_);
-    engine::Director* director = engine::Director::getInstance();
-    int ticks = 0;
-    director->getScheduler()->schedule([&ticks](float) { ++ticks; }, &ticks, "tick", 0, false);
-    director->pause();
+    engine::Director::getInstance()->pause();
     send(server_->url("/delay/0"), "paused", receiver);
+    // Long enough for the answer to be back from the worker, which keeps it.
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(answers_.empty());
+    EXPECT_EQ(1u, HttpClient::getInstance()->getPendingCount());
+    engine::Director::getInstance()->resume();
     runUntilAnswers(1);
     EXPECT_EQ("paused", answers_[0].tag);
-    EXPECT_EQ(0u, HttpClient::getInstance()->getPendingCount());
-    EXPECT_EQ(0, ticks);
-    director->resume();
-    frames(1);
-    EXPECT_EQ(1, ticks);
-    director->getScheduler()->unscheduleAllForTarget(&ticks);
 }
 
 TEST_F(HttpClientTest, ATargetReleasedByItsOwnerLivesUntilItsAnswerArrived) {

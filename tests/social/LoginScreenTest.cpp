@@ -1,7 +1,6 @@
 #include <string>
 
 #include "Scenes/Login/LoginLayer.h"
-#include "engine/core/Director.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -103,19 +102,6 @@ TEST_F(LoginScreenTest, AnAcceptedNameOf12CharactersWithASlashCosts100GemsAndClo
     EXPECT_TRUE(below_->isEnabled());
     Restart();
     EXPECT_EQ(Data()->GetTopaz(), 40);  // the gems were written with the name
-}
-
-TEST_F(LoginScreenTest, OverAPausedGameTheAnswerItsBoxAndThePriceComeAtOnce) {
-    engine::Director* director = engine::Director::getInstance();
-    director->pause();  // as the pause pop-up, under the options, does
-    Create("熊猫");
-    EXPECT_EQ(Platform()->GetUser()->GetNickname(), "熊猫");
-    EXPECT_EQ(Data()->GetTopaz(), 40);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"昵称已经成功创建。"});
-    AnswerBox(MSGBOX_BUTTON_OK);
-    EXPECT_TRUE(UiEntry("LoginLayer").isNull());
-    EXPECT_TRUE(director->isPaused());  // the game waits for its own pop-up
-    director->resume();
 }
 
 TEST_F(LoginScreenTest, WithFewerThan100GemsTheShortGemsBoxShowsAndNothingIsSent) {

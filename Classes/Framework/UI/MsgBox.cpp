@@ -6,7 +6,6 @@
 #include "Framework/UI/GameLayer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 #include "engine/layout/LayoutMemberBinding.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
@@ -105,19 +104,9 @@ void MsgBox::onEnter() {
     // leaves the resuming to that screen.
     pausedDirector_ = !director->isPaused();
     director->pause();
-    auto token = std::make_shared<int>(0);
-    lockHookToken_ = token;
-    lockHook_ = director->getScheduler()->addPostUpdateHook(
-        [this, token](float) { LockNewcomers(); }, true);
 }
 
 void MsgBox::onExit() {
-    if (!lockHookToken_.expired()) {
-        // While the token lives, the scheduler that holds the hook (the director's) lives too.
-        if (engine::Director* director = engine::Director::existingInstance())
-            director->getScheduler()->removePostUpdateHook(lockHook_);
-        lockHookToken_.reset();
-    }
     Forget(this);
     // Leaving the stage without Destroy (the owner went) gives the scene its buttons back too.
     RestoreDisable();
@@ -126,20 +115,6 @@ void MsgBox::onExit() {
         if (engine::Director* director = engine::Director::existingInstance()) director->resume();
     }
     Layer::onExit();
-}
-
-void MsgBox::LockNewcomers() {
-    const std::vector<MsgBox*>& boxes = OpenBoxes();
-    if (boxes.empty() || boxes.back() != this) return;  // the box above keeps this one locked
-    LockBelow(Touch::VisibleScene(), this);
-}
-
-void MsgBox::HoldThePause() {
-    std::vector<MsgBox*>& boxes = OpenBoxes();
-    if (boxes.empty()) return;
-    for (MsgBox* box : boxes)
-        if (box->pausedDirector_) return;
-    boxes.front()->pausedDirector_ = true;
 }
 
 void MsgBox::ApplyContent() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,9 +41,7 @@ enum MsgBoxButton : int {
 ///
 /// While the box is on stage every other button and touch layer of the running scene is off
 /// (exactly those that were on come back when it goes) and the director is paused: scheduled
-/// updates and actions stop, touches still reach the box's buttons. The paused director still
-/// delivers server answers, which may add buttons behind the box: each frame the topmost box
-/// turns off those too. Its layout is
+/// updates and actions stop, touches still reach the box's buttons. Its layout is
 /// "ccb/Scenes/MsgBox.ccbi" with the members "okButton", "yesButton", "noButton" (menu items)
 /// and "msgText" (a TTF label) and the selectors "onMenuItemOKClicked", "onMenuItemYesClicked"
 /// and "onMenuItemNoClicked".
@@ -103,10 +100,6 @@ public:
 
     /// The boxes on stage now, in the order they opened (not retained).
     static const std::vector<MsgBox*>& GetOpenBoxes();
-    /// Back from the background with boxes open: a box opened while the game was away found
-    /// the director paused already and would never resume it. Unless an open box will resume
-    /// the director, the oldest one does when it goes.
-    static void HoldThePause();
 
     // ---- layout and stage ----------------------------------------------------------------------
     engine::MenuCallback onResolveMenuItemSelector(engine::Ref* target,
@@ -129,8 +122,6 @@ private:
     void Answer(int button);
     /// Shows the text and the type's buttons on the layout's members (once they exist).
     void ApplyContent();
-    /// The topmost box turns off the buttons and touch layers that came on behind it.
-    void LockNewcomers();
 
     MsgBoxType type_ = MSGBOX_OK;
     GameLayer* owner_ = nullptr;
@@ -144,10 +135,6 @@ private:
 
     std::string text_;
     bool pausedDirector_ = false;  // this box paused the director (it was running)
-    // The hook that runs LockNewcomers each frame, also while paused; the token lives in the
-    // hook, so it expires with the scheduler that holds it.
-    int lockHook_ = 0;
-    std::weak_ptr<void> lockHookToken_;
     bool destroyed_ = false;
 };
 

@@ -1,9 +1,5 @@
 #include "Framework/UI/Touch.h"
 
-#include <algorithm>
-
-#include "Framework/UI/MsgBox.h"
-
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -25,14 +21,6 @@ void Touch::_SetDisableWithRunningScene(engine::Node* node) {
 
 void Touch::LockBelow(engine::Node* node, const engine::Node* except) {
     if (node == nullptr || node == except) return;
-    // A message box stays above every screen: a pop-up that opens behind an open box (on a
-    // server's answer, which comes while the box keeps the game paused) leaves the box live.
-    // Only a box over it locks a box.
-    if (auto* box = dynamic_cast<MsgBox*>(node);
-        box != nullptr && dynamic_cast<MsgBox*>(this) == nullptr) {
-        const std::vector<MsgBox*>& open = MsgBox::GetOpenBoxes();
-        if (std::find(open.begin(), open.end(), box) != open.end()) return;
-    }
     if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
         if (item->isEnabled()) {
             disabled_.emplace_back(engine::RefPtr<engine::Ref>(item), true);

@@ -15,8 +15,7 @@ class Scene;
 /// The touch lock a modal pop-up mixes in: it switches off every enabled button and every
 /// touch-enabled layer of a subtree and later gives exactly those back their state. Objects that
 /// were already off are not recorded, so they stay off after the restore. Each lock restores only
-/// what it switched off itself, so pop-ups can stack. An open message box is locked only by a
-/// box over it, never by a pop-up that opens behind it.
+/// what it switched off itself, so pop-ups can stack.
 class Touch {
 public:
     virtual ~Touch();

@@ -14,7 +14,6 @@
 #include "Platform/ServerBaseUrl.h"
 #include "Platform/User.h"
 #include "Scenes/MainMenu/MainMenuLayer.h"
-#include "Scenes/Option/OptionLayer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/layout/LayoutMemberBinding.h"
@@ -221,8 +220,6 @@ void LoginLayer::Destroy() {
     RemoveDarkLayer();
     RestoreDisable();
     if (editBox_) editBox_->endEditing();
-    // The options screen below shows the nickname, a new one by now.
-    if (auto* options = dynamic_cast<OptionLayer*>(getParent())) options->SetMenuEnabled(true);
     retain();  // alive to the end of the frame: the handler that closes it may go on
     autorelease();
     removeFromParentAndCleanup(true);
