@@ -1,5 +1,6 @@
 #include "Framework/AssetManager.h"
 
+#include <algorithm>
 #include <boost/format.hpp>
 #include <string>
 #include <vector>
@@ -25,13 +26,15 @@ struct SharedSheet {
 constexpr unsigned kStart = AssetManager::kStartSheets;
 constexpr unsigned kMenus = AssetManager::kMenuSheets;
 constexpr unsigned kPlay = AssetManager::kPlaySheets;
+constexpr unsigned kBoxes = AssetManager::kBoxSheets;
+constexpr unsigned kAnimals = AssetManager::kPlayAnimals;
 
 // The shared sheets in the order they load; later sheets may replace frame names of earlier ones.
-// The menus show the shop's and the result's pieces of the play sheet; the play screen the message
-// boxes of the equip sheet; the intro and the title the tower and two animals.
+// The menus show the shop's and the result's pieces of the play sheet; the message boxes the
+// equip sheet; the intro and the title the tower and two animals.
 const SharedSheet kSharedSheets[] = {
     {"Images/ProducerLogo/Logo.plist", kStart | kMenus},
-    {"Images/Equip/equip.plist", kMenus | kPlay},
+    {"Images/Equip/equip.plist", kMenus | kBoxes},
     {"Images/Block/block.plist", kStart | kMenus | kPlay},
     {"Images/Enemy/enemy.plist", kMenus | kPlay},
     {"Images/Play/play.plist", kMenus | kPlay},
@@ -41,10 +44,10 @@ const SharedSheet kSharedSheets[] = {
     {"Images/Block/BombAni/BombAni.plist", kPlay},
     {"Images/PushNewNoti/pushNewNoti.plist", kMenus | kPlay},
     {"count_num.plist", kPlay},
-    {"Images/EnemySpr/bird.plist", kStart | kMenus | kPlay},
-    {"Images/EnemySpr/fmonkey.plist", kMenus | kPlay},
-    {"Images/EnemySpr/fox.plist", kMenus | kPlay},
-    {"Images/EnemySpr/frog.plist", kStart | kMenus | kPlay},
+    {"Images/EnemySpr/bird.plist", kStart | kMenus | kAnimals},
+    {"Images/EnemySpr/fmonkey.plist", kMenus | kAnimals},
+    {"Images/EnemySpr/fox.plist", kMenus | kAnimals},
+    {"Images/EnemySpr/frog.plist", kStart | kMenus | kAnimals},
     {"Images/cake_cutin_new/cake_cutin_new.plist", kPlay},
     {"Images/cutin_new/cutin_new.plist", kPlay},
     {"Images/Effect/effects.plist", kPlay},
@@ -104,6 +107,11 @@ AssetManager* AssetManager::Instance() {
     return gAssetManager;
 }
 
+bool AssetManager::IsDrawing() {
+    engine::Director* director = engine::Director::existingInstance();
+    return director != nullptr && director->getRenderer() != nullptr;
+}
+
 void AssetManager::ReleaseInstance() {
     delete gAssetManager;
     gAssetManager = nullptr;
@@ -145,15 +153,72 @@ void AssetManager::PrepareImages(unsigned uses) {
 void AssetManager::ReleaseImages(unsigned uses) {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     if (cache->isEagerDecoding()) return;
+    arrived_ = uses;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::Texture2D*> unshown;
+    for (const SharedSheet& sheet : kSharedSheets) {
+        engine::Texture2D* texture = frames->textureOfSheet(sheet.plist);
+        if (texture == nullptr) continue;
+        bool shown = (sheet.uses & uses) != 0;
+        // The play screen shows two of its four animals.
+        if (!shown && (uses & kPlay) != 0 && (sheet.uses & kAnimals) != 0)
+            shown = std::find(animals_.begin(), animals_.end(), texture) != animals_.end();
+        if (!shown) unshown.push_back(texture);
+    }
+    if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+        renderer->releaseTextures(unshown);
+    cache->removeUnusedTextures();
+}
+
+void AssetManager::PrepareBoxImages() {
+    PrepareImages(kBoxes);
+}
+
+void AssetManager::ComingBoxImages() {
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    if (renderer == nullptr) return;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::Texture2D*> textures;
+    for (const SharedSheet& sheet : kSharedSheets)
+        if ((sheet.uses & kBoxes) != 0)
+            if (engine::Texture2D* texture = frames->textureOfSheet(sheet.plist))
+                textures.push_back(texture);
+    renderer->prepareTexturesInBackground(textures);
+}
+
+void AssetManager::ReleaseBoxImages() {
+    // Before any screen has arrived (a box over the loading screen) nothing is let go.
+    if (arrived_ == 0 || engine::TextureCache::getInstance()->isEagerDecoding()) return;
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     std::vector<engine::Texture2D*> unshown;
     for (const SharedSheet& sheet : kSharedSheets)
-        if ((sheet.uses & uses) == 0)
+        if ((sheet.uses & kBoxes) != 0 && (sheet.uses & arrived_) == 0)
             if (engine::Texture2D* texture = frames->textureOfSheet(sheet.plist))
                 unshown.push_back(texture);
     if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
         renderer->releaseTextures(unshown);
-    cache->removeUnusedTextures();
+}
+
+void AssetManager::ShowAnimals(const std::vector<engine::Texture2D*>& shown, bool releaseOthers) {
+    animals_ = shown;
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    if (renderer == nullptr) return;
+    renderer->prepareTextures(shown);
+    // Until the play screen has arrived the arrival lets the others go (ReleaseImages).
+    if (!releaseOthers || (arrived_ & kPlay) == 0) return;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::Texture2D*> others;
+    for (const SharedSheet& sheet : kSharedSheets)
+        if ((sheet.uses & kAnimals) != 0)
+            if (engine::Texture2D* texture = frames->textureOfSheet(sheet.plist))
+                if (std::find(shown.begin(), shown.end(), texture) == shown.end())
+                    others.push_back(texture);
+    renderer->releaseTextures(others);
+}
+
+void AssetManager::ComingAnimals(const std::vector<engine::Texture2D*>& coming) {
+    if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+        renderer->prepareTexturesInBackground(coming);
 }
 
 void AssetManager::LoadSounds() {

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/render/PngCapture.h"
@@ -9,6 +10,7 @@
 
 namespace engine {
 
+Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 void Renderer::beginFrame(const Color4B& clear) {
@@ -94,6 +96,7 @@ void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blen
 
 void Renderer::prepareTextures(const std::vector<Texture2D*>& textures) {
     if (!drawsPixels() || TextureCache::getInstance()->isEagerDecoding()) return;
+    finishPreparing();
     std::vector<Texture2D*> needed;
     for (Texture2D* texture : textures)
         if (texture && !hasUploaded(texture)) needed.push_back(texture);
@@ -103,8 +106,27 @@ void Renderer::prepareTextures(const std::vector<Texture2D*>& textures) {
 
 void Renderer::releaseTextures(const std::vector<Texture2D*>& textures) {
     if (!drawsPixels() || TextureCache::getInstance()->isEagerDecoding()) return;
+    finishPreparing();
     for (Texture2D* texture : textures)
         if (texture) releaseUpload(texture);
+}
+
+void Renderer::prepareTexturesInBackground(const std::vector<Texture2D*>& textures) {
+    if (!drawsPixels() || TextureCache::getInstance()->isEagerDecoding()) return;
+    finishPreparing();
+    std::vector<Texture2D*> needed;
+    for (Texture2D* texture : textures)
+        if (texture && !hasUploaded(texture)) needed.push_back(texture);
+    if (!needed.empty()) background_ = std::make_unique<BackgroundDecode>(needed);
+}
+
+void Renderer::finishPreparing() {
+    if (!background_) return;
+    // Taken first: an upload may not start another.
+    std::unique_ptr<BackgroundDecode> job = std::move(background_);
+    // One drawn meanwhile was uploaded where it was drawn: its pixels are not wanted again.
+    job->finish([this](Texture2D* texture) { uploadAhead(texture); },
+                [this](const Texture2D* texture) { return !hasUploaded(texture); });
 }
 
 void Renderer::pushClip(const Rect& designRect) {

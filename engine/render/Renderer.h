@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class BackgroundDecode;
 class Texture2D;
 
 /// The backends that draw pictures (the null renderer aside): SDL's renderer (a window's, or its
@@ -36,6 +38,7 @@ struct Vertex {
 /// blend mode and clip rectangle into one draw call.
 class Renderer {
 public:
+    Renderer();
     virtual ~Renderer();
 
     /// Starts a frame cleared to `clear`.
@@ -77,6 +80,14 @@ public:
     /// do for the null renderer, nor with eager decoding (every picture stays for the run).
     /// Engine thread, outside a frame.
     void releaseTextures(const std::vector<Texture2D*>& textures);
+    /// `prepareTextures` with the decoding on a worker thread, for pictures that may be drawn
+    /// soon but not at once: starts now and returns; `finishPreparing` (or the next
+    /// `prepareTextures`, `releaseTextures` or `prepareTexturesInBackground`) uploads them. A
+    /// texture drawn before that is decoded where it is drawn, as always. Engine thread.
+    void prepareTexturesInBackground(const std::vector<Texture2D*>& textures);
+    /// Waits for the pictures `prepareTexturesInBackground` started (at once if they are done)
+    /// and uploads them. Engine thread, outside a frame.
+    void finishPreparing();
 
     /// Frame size in pixels of the target drawn into.
     virtual Size getFrameSize() const = 0;
@@ -115,6 +126,7 @@ protected:
 private:
     AffineTransform view_;
     Batch batch_;
+    std::unique_ptr<BackgroundDecode> background_;
     std::vector<Rect> clips_;  // in pixels
     size_t drawCalls_ = 0, triangles_ = 0;
     size_t drawCallsLastFrame_ = 0, trianglesLastFrame_ = 0, texturesLastFrame_ = 0;

@@ -284,6 +284,60 @@ size_t Texture2D::decodeAll(const std::vector<Texture2D*>& textures,
     return installed;
 }
 
+BackgroundDecode::BackgroundDecode(const std::vector<Texture2D*>& textures) {
+    for (Texture2D* t : textures)
+        if (t && t->fromFile_ && t->outOfMemory_ && !t->decodeFailed_ &&
+            std::find(textures_.begin(), textures_.end(), t) == textures_.end()) {
+            t->retain();
+            textures_.push_back(t);
+            paths_.push_back(t->path_);
+        }
+    if (textures_.empty()) return;
+    decoded_.resize(textures_.size());
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);  // on this thread, as in decodeAll
+    auto run = [](void* self) {
+        auto* job = static_cast<BackgroundDecode*>(self);
+        for (size_t k = 0; k < job->paths_.size(); ++k)
+            job->decoded_[k] = Texture2D::Decoded::read(job->paths_[k]);
+        return 0;
+    };
+    thread_ = SDL_CreateThread(run, "decode", this);
+    // No thread to be had: the pictures are decoded where they are first needed.
+    if (thread_ == nullptr) decoded_.clear();
+}
+
+BackgroundDecode::~BackgroundDecode() {
+    wait();
+    for (Texture2D* t : textures_)
+        t->release();
+}
+
+void BackgroundDecode::wait() {
+    if (thread_ == nullptr) return;
+    SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
+}
+
+size_t BackgroundDecode::finish(const std::function<void(Texture2D*)>& ready,
+                                const std::function<bool(const Texture2D*)>& wanted) {
+    wait();
+    size_t installed = 0, bytes = 0;
+    for (size_t k = 0; k < decoded_.size(); ++k) {
+        Texture2D* t = textures_[k];
+        // Decoded meanwhile where it was drawn, or reloaded: ours is not wanted.
+        if (!t->outOfMemory_ || t->decodeFailed_ || (wanted && !wanted(t))) continue;
+        bytes += decoded_[k].pixels.size();
+        if (!t->install(std::move(decoded_[k]))) continue;
+        ++installed;
+        if (ready) ready(t);
+    }
+    decoded_.clear();
+    if (!textures_.empty())
+        log("Texture2D: decoded %zu of %zu pictures (%.1f MiB) on a worker thread", installed,
+            textures_.size(), static_cast<double>(bytes) / (1 << 20));
+    return installed;
+}
+
 uint64_t Texture2D::getDecodeCount() {
     return gDecodes.load();
 }

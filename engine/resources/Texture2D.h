@@ -8,6 +8,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+struct SDL_Thread;
+
 namespace engine {
 
 /// A picture: straight-alpha RGBA, 8 bits per channel, rows top to bottom. Its size is known
@@ -19,6 +21,8 @@ namespace engine {
 /// or when `decodeAll` decodes many at once on every core, and a renderer that keeps its own copy
 /// (on the device, or in SDL's texture) drops ours once it has uploaded it. Whoever asks for the
 /// pixels again (a re-upload after a lost context, another renderer) gets them from the file.
+class BackgroundDecode;
+
 class Texture2D : public Ref {
 public:
     /// Loads a PNG or JPEG file (full path), decoding it now. Returns an autoreleased texture, or
@@ -93,6 +97,7 @@ public:
     static void removeDestroyListener(int id);
 
 private:
+    friend class BackgroundDecode;
     struct Decoded;
 
     Texture2D();
@@ -114,6 +119,35 @@ private:
     // the pixels were decoded once).
     mutable std::vector<uint64_t> opaque_;
     mutable size_t opaqueWordsPerRow_ = 0;
+};
+
+/// Pictures decoded on one worker thread while the engine thread goes on: made on the engine
+/// thread with the textures (retained until it is destroyed) whose pixels are not in memory,
+/// which start decoding at once; `finish` hands them over there. Destroying it without
+/// `finish` waits for the thread and drops what it decoded.
+class BackgroundDecode {
+public:
+    explicit BackgroundDecode(const std::vector<Texture2D*>& textures);
+    ~BackgroundDecode();
+    BackgroundDecode(const BackgroundDecode&) = delete;
+    BackgroundDecode& operator=(const BackgroundDecode&) = delete;
+
+    /// The textures it was made with (those that had no pixels in memory then).
+    const std::vector<Texture2D*>& textures() const { return textures_; }
+    /// Waits for the thread (at once when it is done), then gives every texture that still
+    /// has no pixels in memory, and that `wanted` (when given) still wants, what was decoded for
+    /// it, calling `ready` with each as `Texture2D::decodeAll` does. Returns how many got their
+    /// pixels. Engine thread; once.
+    size_t finish(const std::function<void(Texture2D*)>& ready = nullptr,
+                  const std::function<bool(const Texture2D*)>& wanted = nullptr);
+
+private:
+    void wait();
+
+    std::vector<Texture2D*> textures_;
+    std::vector<std::string> paths_;  // the worker reads only these
+    std::vector<Texture2D::Decoded> decoded_;
+    SDL_Thread* thread_ = nullptr;
 };
 
 }  // namespace engine

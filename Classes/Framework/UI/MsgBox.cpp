@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Framework/AssetManager.h"
 #include "Framework/SoundManager.h"
 #include "Framework/UI/GameLayer.h"
 #include "engine/base/Log.h"
@@ -83,7 +84,10 @@ void MsgBox::Destroy() {
         darkLayer_->removeFromParentAndCleanup(true);
         darkLayer_ = nullptr;
     }
-    removeFromParentAndCleanup(true);
+    const std::vector<MsgBox*>& open = OpenBoxes();
+    bool last = std::all_of(open.begin(), open.end(), [this](MsgBox* box) { return box == this; });
+    removeFromParentAndCleanup(true);  // may delete this
+    if (last && AssetManager::IsDrawing()) AssetManager::Instance()->ReleaseBoxImages();
 }
 
 void MsgBox::onEnter() {
@@ -92,6 +96,8 @@ void MsgBox::onEnter() {
     // Before the box has a layout of its own, so that only its own buttons stay live.
     _SetDisableWithRunningScene(Touch::VisibleScene());
     if (!IsLayoutLoaded()) {
+        // Its panel and buttons are ready before its first frame, over any screen.
+        if (AssetManager::IsDrawing()) AssetManager::Instance()->PrepareBoxImages();
         if (isDarkLayer_) {
             darkLayer_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, kDarkLayerOpacity));
             addChild(darkLayer_);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Framework/AssetManager.h"
 #include "Framework/GameManager.h"
 #include "Framework/SoundManager.h"
 #include "Scenes/Play/PlayLayer.h"
@@ -212,6 +213,7 @@ void EnemyAnimationCache::enemyChanged() {
     UpdateVisibility();
     ShowSide(ENEMY_LEFT, leftKind_);
     ShowSide(ENEMY_RIGHT, rightKind_);
+    ShowPictures(true);
     runChangeAnimation(ENEMY_LEFT, ENEMY_IDLE);
     runChangeAnimation(ENEMY_RIGHT, ENEMY_IDLE);
 }
@@ -225,7 +227,26 @@ void EnemyAnimationCache::enemyChanged(enemyDirection side) {
     (side == ENEMY_LEFT ? leftKind_ : rightKind_) = kind;
     UpdateVisibility();
     ShowSide(side, kind);
+    if (expectedChanges_ > 0) --expectedChanges_;
+    // While another replacement is awaited, the kinds that may come for it stay ready.
+    ShowPictures(expectedChanges_ == 0);
     runChangeAnimation(side, ENEMY_IDLE);
+}
+
+void EnemyAnimationCache::ExpectChange() {
+    ++expectedChanges_;
+    if (!AssetManager::IsDrawing()) return;
+    std::vector<engine::Texture2D*> coming;
+    for (int kind : KindsWithout(leftKind_, rightKind_))
+        coming.push_back(batchNodes_[kind]->getTexture());
+    AssetManager::Instance()->ComingAnimals(coming);
+}
+
+void EnemyAnimationCache::ShowPictures(bool releaseOthers) {
+    if (!AssetManager::IsDrawing()) return;
+    AssetManager::Instance()->ShowAnimals(
+        {batchNodes_[leftKind_]->getTexture(), batchNodes_[rightKind_]->getTexture()},
+        releaseOthers);
 }
 
 void EnemyAnimationCache::ShowSide(enemyDirection side, int kind) {

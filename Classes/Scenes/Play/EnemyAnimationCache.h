@@ -84,6 +84,11 @@ public:
     void enemyChanged();
     /// Replaces a side's animal with a random kind that is on neither side, satiety 40, idling.
     void enemyChanged(enemyDirection side);
+    /// A side's animal will be replaced in a moment (`enemyChanged(side)`): the pictures of the
+    /// kinds that may come start decoding on a worker thread, so that the newcomer's first frame
+    /// is drawn complete without waiting for it. Once no replacement is awaited, the renderer
+    /// keeps the two animals on screen only.
+    void ExpectChange();
 
     /// The end of an action on `node` (a side's sprite, tagged with its side): anything but idle
     /// is followed by idle, idle by an attack. The end of a sprite that has left its side is
@@ -99,6 +104,9 @@ protected:
 private:
     void ShowSide(enemyDirection side, int kind);
     void UpdateVisibility();
+    // Hands the pictures of the two kinds in use to the renderer (and the others back, with
+    // `releaseOthers`); nothing without a renderer.
+    void ShowPictures(bool releaseOthers);
 
     engine::SpriteBatchNode* batchNodes_[kEnemyKindCount] = {};  // children of this layer
     engine::Sprite* sprites_[kEnemyKindCount] = {};              // one per kind
@@ -109,4 +117,5 @@ private:
     EnemyInfo enemies_[2];
     engine::AnimationCache* animationCache_ = nullptr;  // the engine's shared cache
     float frameDelay_ = kEnemyFrameDelay;               // seconds
+    int expectedChanges_ = 0;                           // replacements announced, not made yet
 };

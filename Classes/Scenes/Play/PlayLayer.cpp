@@ -13,6 +13,7 @@
 #include "Data/MyInformation.h"
 #include "Data/PlayerDataManager.h"
 #include "Data/QuestManager.h"
+#include "Framework/AssetManager.h"
 #include "Framework/GameManager.h"
 #include "Framework/GameStates.h"
 #include "Framework/LayoutAnimationObject.h"
@@ -538,6 +539,8 @@ void PlayLayer::EndPlay() {
     for (int quest : {39, 57, 69})
         Report(questValues_, quest, comboTotal_);
     playState_ = PLAY_STATE_ENDED;
+    // The result pop-up shows the message boxes' sheet: decoded while the end picture fades.
+    if (AssetManager::IsDrawing()) AssetManager::Instance()->ComingBoxImages();
     setTouchEnabled(false);
     StopBuffTimeAnimation();
 

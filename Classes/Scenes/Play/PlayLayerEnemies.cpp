@@ -86,6 +86,7 @@ void PlayLayer::ChangeEnemyCutin(enemyDirection side) {
     if (playEffects_ != nullptr && enemyCache_ != nullptr)
         playEffects_->runCutinEffect(side, enemyCache_->GetEnemyColor(side),
                                      enemyCache_->GetHealthPoint(side) < kFull);
+    if (enemyCache_ != nullptr) enemyCache_->ExpectChange();
     const char* text = side == ENEMY_LEFT ? "left" : "right";
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kCutinSeconds),

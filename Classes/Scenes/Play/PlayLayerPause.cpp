@@ -10,11 +10,13 @@
 #include "Data/Inventory.h"
 #include "Data/MyInformation.h"
 #include "Data/QuestManager.h"
+#include "Framework/AssetManager.h"
 #include "Framework/GameManager.h"
 #include "Framework/GameStates.h"
 #include "Framework/SoundManager.h"
 #include "Framework/UI/GameObjectFactory.h"
 #include "Framework/UI/Gauge.h"
+#include "Framework/UI/MsgBox.h"
 #include "Framework/Utility.h"
 #include "Scenes/MainMenu/MainMenuLayer.h"
 #include "Scenes/Play/Block.h"
@@ -171,6 +173,9 @@ void PlayLayer::ResumeGame(const std::string& choice) {
         TearDownWithoutMainMenu();
     } else if (choice == kResultRestart) {
         RemoveResultPopup();
+        // The new game shows no message box yet: the result's pictures go with it.
+        if (AssetManager::IsDrawing() && MsgBox::GetOpenBoxes().empty())
+            AssetManager::Instance()->ReleaseBoxImages();
     } else {
         engine::log("PlayLayer::ResumeGame: unknown choice \"%s\"", choice.c_str());
     }
@@ -222,6 +227,7 @@ void PlayLayer::PushResult() {
     isResultShown_ = true;
     SoundManager::PlayEffectPopup(true);
     AddDarkLayer(kDarkLayerZOrder, kDarkLayerTag);
+    if (AssetManager::IsDrawing()) AssetManager::Instance()->PrepareBoxImages();
     resultLayer_ = ResultLayer::create();
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     resultLayer_->setPosition(0, window.height);
