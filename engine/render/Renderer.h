@@ -85,6 +85,8 @@ public:
     /// `prepareTextures`, `releaseTextures` or `prepareTexturesInBackground`) uploads them. A
     /// texture drawn before that is decoded where it is drawn, as always. Engine thread.
     void prepareTexturesInBackground(const std::vector<Texture2D*>& textures);
+    /// True when the backend holds its own copy of the texture as it is now.
+    virtual bool hasUploaded(const Texture2D*) const { return false; }
     /// Waits for the pictures `prepareTexturesInBackground` started (at once if they are done)
     /// and uploads them. Engine thread, outside a frame.
     void finishPreparing();
@@ -118,8 +120,6 @@ protected:
     virtual bool drawsPixels() const { return true; }
     /// Uploads one texture now, as its first draw would (`prepareTextures`); nothing by default.
     virtual void uploadAhead(Texture2D*) {}
-    /// True when the backend holds its own copy of the texture as it is now.
-    virtual bool hasUploaded(const Texture2D*) const { return false; }
     /// Drops the backend's copy of one texture, if it has one (`releaseTextures`).
     virtual void releaseUpload(const Texture2D*) {}
 

@@ -1,3 +1,9 @@
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/SdlRenderer.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "framework/FrameworkFixture.h"
 
 namespace framework_test {
@@ -78,6 +84,89 @@ TEST_F(AssetManagerTest, UnloadingDropsTheGamesEffectsInOrderAndKeepsTheSheets) 
     EXPECT_TRUE(Silent()->loadedEffects().empty());
     for (const char* sheet : kSharedSheets)
         EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSheetLoaded(sheet)) << sheet;
+}
+
+// Which shared pictures a drawing renderer holds: in play the play screen's sheets with only the
+// two animals on screen (those that may come once a replacement is announced, until it is made)
+// and the message boxes' sheet only while a box is open; the menus keep all of theirs.
+TEST_F(AssetManagerTest, PlayHoldsTheAnimalsOnScreenAndTheBoxesSheetOnlyWhileABoxIsOpen) {
+    std::unique_ptr<engine::SdlRenderer> sdl = engine::SdlRenderer::createOffscreen(8, 8);
+    ASSERT_TRUE(sdl);
+    Director()->setRenderer(sdl.get());
+    AssetManager* assets = AssetManager::Instance();
+    assets->LoadImages();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    auto sheet = [frames](const char* name) {
+        return frames->textureOfSheet(std::string("Images/") + name + ".plist");
+    };
+    engine::Texture2D* bird = sheet("EnemySpr/bird");
+    engine::Texture2D* frog = sheet("EnemySpr/frog");
+    engine::Texture2D* fox = sheet("EnemySpr/fox");
+    engine::Texture2D* monkey = sheet("EnemySpr/fmonkey");
+    engine::Texture2D* equip = sheet("Equip/equip");
+    engine::Texture2D* play = sheet("Play/play");
+    ASSERT_TRUE(bird && frog && fox && monkey && equip && play);
+    // bird, frog, fox, fox-monkey, the boxes' sheet, the play sheet
+    const engine::Renderer* renderer = sdl.get();
+    auto held = [&] {
+        std::string out;
+        for (engine::Texture2D* t : {bird, frog, fox, monkey, equip, play})
+            out += renderer->hasUploaded(t) ? '1' : '0';
+        return out;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"the menus", [&] { assets->PrepareImages(AssetManager::kMenuSheets); }, "111111"},
+        {"the play screen is made", [&] { assets->PrepareImages(AssetManager::kPlaySheets); },
+         "111111"},
+        {"its animals chosen",
+         [&] {
+             assets->ShowAnimals({fox, frog}, true);
+         },
+         "111111"},
+        {"it has arrived", [&] { assets->ReleaseImages(AssetManager::kPlaySheets); }, "011001"},
+        {"a replacement announced",
+         [&] {
+             assets->ComingAnimals({bird, monkey});
+         },
+         "011001"},
+        {"the newcomer shown",
+         [&] {
+             assets->ShowAnimals({monkey, frog}, true);
+         },
+         "010101"},
+        {"another announced",
+         [&] {
+             assets->ComingAnimals({bird, fox});
+         },
+         "010101"},
+        {"its newcomer, a third awaited",
+         [&] {
+             assets->ShowAnimals({monkey, bird}, false);
+         },
+         "111101"},
+        {"the third made",
+         [&] {
+             assets->ShowAnimals({monkey, fox}, true);
+         },
+         "001101"},
+        {"a box opens", [&] { assets->PrepareBoxImages(); }, "001111"},
+        {"it closes", [&] { assets->ReleaseBoxImages(); }, "001101"},
+        {"the result is coming", [&] { assets->ComingBoxImages(); }, "001101"},
+        {"it shows", [&] { assets->PrepareBoxImages(); }, "001111"},
+        {"back in the menus", [&] { assets->PrepareImages(AssetManager::kMenuSheets); }, "111111"},
+        {"they have arrived", [&] { assets->ReleaseImages(AssetManager::kMenuSheets); }, "111111"},
+        {"a box there closes", [&] { assets->ReleaseBoxImages(); }, "111111"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(held(), step.expected) << step.what;
+    }
+    Director()->setRenderer(nullptr);
 }
 
 TEST_F(AssetManagerTest, ReleasingTheManagerUnloadsTheEffectsAndShutsTheAudioDown) {

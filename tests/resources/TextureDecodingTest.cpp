@@ -162,4 +162,61 @@ TEST_F(TextureDecodingTest, AReleasedTextureComesBackFromItsFileWhenDrawnAgain) 
     EXPECT_EQ(sdl->getUploadedTextureCount(), 2u) << "the former way keeps every picture";
 }
 
+// Pictures prepared on a worker thread are uploaded (and our copy let go) when the preparing is
+// finished, whichever call finishes it; one drawn before that is decoded where it is drawn, and
+// what the worker made for it is dropped, not kept beside the renderer's copy.
+TEST_F(TextureDecodingTest, PicturesPreparedInTheBackgroundAreUploadedWhenFinished) {
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* a = cache->addImage(picture("a.png", 16, 16, 3));
+    Texture2D* b = cache->addImage(picture("b.png", 8, 24, 4));
+    std::unique_ptr<SdlRenderer> sdl = SdlRenderer::createOffscreen(16, 16);
+    ASSERT_TRUE(sdl);
+    const uint64_t before = Texture2D::getDecodeCount();
+
+    sdl->prepareTexturesInBackground({a, b, nullptr});
+    EXPECT_EQ(sdl->getUploadedTextureCount(), 0u) << "nothing uploaded before the finish";
+    sdl->finishPreparing();
+    EXPECT_EQ(sdl->getUploadedTextureCount(), 2u);
+    EXPECT_FALSE(a->hasPixelsInMemory());
+    EXPECT_FALSE(b->hasPixelsInMemory());
+    EXPECT_EQ(Texture2D::getDecodeCount(), before + 2);
+    sdl->finishPreparing();  // nothing left to finish
+    EXPECT_EQ(Texture2D::getDecodeCount(), before + 2);
+
+    // Released, then started again: the next release finishes it first.
+    sdl->releaseTextures({a, b});
+    sdl->prepareTexturesInBackground({a, b});
+    sdl->releaseTextures({b});
+    EXPECT_EQ(sdl->getUploadedTextureCount(), 1u);
+    EXPECT_FALSE(a->hasPixelsInMemory());
+    EXPECT_EQ(Texture2D::getDecodeCount(), before + 4);
+
+    // Drawn while the worker decodes it: decoded there, and the worker's picture dropped.
+    sdl->releaseTextures({a});
+    sdl->prepareTexturesInBackground({a});
+    const Color4B white(255, 255, 255, 255);
+    const Vertex quad[4] = {{{0, 16}, {0, 1}, white},
+                            {{16, 16}, {1, 1}, white},
+                            {{0, 0}, {0, 0}, white},
+                            {{16, 0}, {1, 0}, white}};
+    sdl->beginFrame(Color4B(0, 0, 0, 255));
+    sdl->drawQuad(a, quad, BlendMode::Alpha);
+    sdl->endFrame();
+    sdl->finishPreparing();
+    EXPECT_EQ(Texture2D::getDecodeCount(), before + 6);
+    EXPECT_FALSE(a->hasPixelsInMemory()) << "no second copy beside SDL's";
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl->readPixels(&rgba, &w, &h));
+    ASSERT_EQ(rgba.size(), 16u * 16u * 4u);
+    EXPECT_EQ(rgba[(16u * 16u - 1) * 4 + 2], 3);
+
+    // An unfinished preparing ends with its renderer.
+    sdl->releaseTextures({a, b});
+    sdl->prepareTexturesInBackground({a, b});
+    sdl.reset();
+    EXPECT_FALSE(a->hasPixelsInMemory());
+    EXPECT_FALSE(b->hasPixelsInMemory());
+}
+
 }  // namespace
