@@ -1,13 +1,39 @@
 #include "engine/net/HttpWorker.h"
 
+#include <SDL_loadso.h>
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/base/Log.h"
 
 namespace engine {
+
+// The libcurl functions the worker calls, from the library opened at run time.
+struct CurlFunctions {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_strerror) multi_strerror = nullptr;
+};
 
 namespace {
 
@@ -18,7 +44,81 @@ constexpr int kPollTimeoutMs = 1000;
 // files or other protocols.
 constexpr const char* kAllowedProtocols = "http,https";
 
-std::once_flag gCurlInit;
+// libcurl is opened when the first request is performed, not when the process starts: with its
+// TLS, HTTP/2, SSH, LDAP and Kerberos libraries it is about two dozen of the executable's shared
+// libraries, which every start would load and relocate before the first frame. Its file names:
+// the versioned one every Linux distribution installs, then the plain one (a phone's package).
+// TOVARO_LIBCURL names one file to open instead.
+const char* const kCurlLibraries[] = {"libcurl.so.4", "libcurl.so"};
+constexpr const char* kCurlLibraryVariable = "TOVARO_LIBCURL";
+
+// Opens the first of `files` that loads and finds its functions; null, with `why` set, when none
+// does. The library stays open for the process.
+std::unique_ptr<CurlFunctions> openCurl(const std::vector<std::string>& files, std::string* why) {
+    void* library = nullptr;
+    for (const std::string& file : files) {
+        if ((library = SDL_LoadObject(file.c_str())) != nullptr) break;
+        *why += (why->empty() ? "" : "; ") + std::string(SDL_GetError());
+    }
+    if (library == nullptr) return nullptr;
+    auto table = std::make_unique<CurlFunctions>();
+    auto load = [library, why](auto* slot, const char* name) {
+        using Function = std::remove_pointer_t<decltype(slot)>;
+        *slot = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
+        if (*slot == nullptr) *why = SDL_GetError();  // names the library and the function
+        return *slot != nullptr;
+    };
+    CurlFunctions& f = *table;
+    if (!(load(&f.global_init, "curl_global_init") && load(&f.easy_init, "curl_easy_init") &&
+          load(&f.easy_setopt, "curl_easy_setopt") && load(&f.easy_getinfo, "curl_easy_getinfo") &&
+          load(&f.easy_cleanup, "curl_easy_cleanup") &&
+          load(&f.easy_strerror, "curl_easy_strerror") &&
+          load(&f.slist_append, "curl_slist_append") &&
+          load(&f.slist_free_all, "curl_slist_free_all") &&
+          load(&f.multi_init, "curl_multi_init") && load(&f.multi_cleanup, "curl_multi_cleanup") &&
+          load(&f.multi_add_handle, "curl_multi_add_handle") &&
+          load(&f.multi_remove_handle, "curl_multi_remove_handle") &&
+          load(&f.multi_perform, "curl_multi_perform") && load(&f.multi_poll, "curl_multi_poll") &&
+          load(&f.multi_wakeup, "curl_multi_wakeup") &&
+          load(&f.multi_info_read, "curl_multi_info_read") &&
+          load(&f.multi_strerror, "curl_multi_strerror"))) {
+        SDL_UnloadObject(library);
+        return nullptr;
+    }
+    // libcurl's global set-up, once for the library, before any transfer.
+    CURLcode init = f.global_init(CURL_GLOBAL_DEFAULT);
+    if (init != CURLE_OK) {
+        *why = std::string("its set-up failed: ") + f.easy_strerror(init);
+        return nullptr;  // the library stays loaded: its set-up may have started
+    }
+    return table;
+}
+
+// The functions of the library named by `files`, opened once for the process whatever the
+// thread; null when it cannot be opened, which is logged once.
+const CurlFunctions* curlFunctions(const std::vector<std::string>& files) {
+    static std::mutex mutex;
+    // Never destroyed: a worker thread may still send while the process exits.
+    static auto* opened = new std::map<std::vector<std::string>, std::unique_ptr<CurlFunctions>>;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = opened->find(files);
+    if (found != opened->end()) return found->second.get();
+    std::string why;
+    std::unique_ptr<CurlFunctions>& slot = (*opened)[files];
+    slot = openCurl(files, &why);
+    if (!slot) {
+        log("HttpClient: libcurl cannot be opened (%s); every request fails as without a network",
+            why.c_str());
+    }
+    return slot.get();
+}
+
+// The library files to try: TOVARO_LIBCURL's one, else the usual names.
+std::vector<std::string> curlLibraryFiles() {
+    const char* named = std::getenv(kCurlLibraryVariable);
+    if (named != nullptr && *named != '\0') return {named};
+    return {std::begin(kCurlLibraries), std::end(kCurlLibraries)};
+}
 
 // The URL without its query, fragment and user information, for the log: those parts can hold
 // credentials or personal data.
@@ -55,16 +155,11 @@ bool hasLineBreak(const std::string& line) {
 
 }  // namespace
 
-HttpWorker::HttpWorker() {
-    // libcurl's global set-up must happen before any thread uses it.
-    std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    if (!multi_) log("HttpClient: libcurl could not create its transfer handle");
-}
+HttpWorker::HttpWorker() : libraryFiles_(curlLibraryFiles()) {}
 
 HttpWorker::~HttpWorker() {
     stop();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void HttpWorker::submit(HttpJob job) {
@@ -83,16 +178,31 @@ std::vector<HttpResult> HttpWorker::takeResults() {
 }
 
 void HttpWorker::stop() {
+    void* multi = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         jobs_.clear();
         results_.clear();
+        multi = multi_;  // made after this, it is never polled: the worker sees `stopping_` first
     }
     wake_.notify_all();
     idle_.notify_all();
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi) curl_->multi_wakeup(static_cast<CURLM*>(multi));
     if (thread_.joinable()) thread_.join();
+}
+
+bool HttpWorker::openCurlOnce() {
+    if (!curlTried_) {
+        curlTried_ = true;
+        const CurlFunctions* curl = curlFunctions(libraryFiles_);
+        void* multi = curl ? curl->multi_init() : nullptr;
+        if (curl && !multi) log("HttpClient: libcurl could not create its transfer handle");
+        std::lock_guard<std::mutex> lock(mutex_);
+        curl_ = curl;
+        multi_ = multi;
+    }
+    return multi_ != nullptr;
 }
 
 void HttpWorker::run() {
@@ -137,55 +247,62 @@ HttpResult HttpWorker::perform(const HttpJob& job) {
     for (const std::string& line : job.headers) {
         if (hasLineBreak(line)) return fail("header line with a line break refused");
     }
+    // Without libcurl the request fails as when the server cannot be reached, and the game goes
+    // on offline.
+    if (!openCurlOnce()) {
+        return fail(curl_ ? "libcurl could not create its transfer handle"
+                          : "no network library (libcurl cannot be opened)");
+    }
+    const CurlFunctions& curl = *curl_;
     CURLM* multi = static_cast<CURLM*>(multi_);
-    CURL* easy = multi ? curl_easy_init() : nullptr;
+    CURL* easy = curl.easy_init();
     if (!easy) return fail("libcurl could not create a transfer");
 
     char errorText[CURL_ERROR_SIZE] = {0};
     curl_slist* headerList = nullptr;
     for (const std::string& line : job.headers) {
-        curl_slist* grown = curl_slist_append(headerList, line.c_str());
+        curl_slist* grown = curl.slist_append(headerList, line.c_str());
         if (!grown) break;
         headerList = grown;
     }
     BodySink sink{&result.body, job.maxResponseBytes};
 
-    curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!job.caBundlePath.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, job.caBundlePath.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl.easy_setopt(easy, CURLOPT_URL, job.url.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!job.caBundlePath.empty()) curl.easy_setopt(easy, CURLOPT_CAINFO, job.caBundlePath.c_str());
+    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
     if (job.post) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+        curl.easy_setopt(easy, CURLOPT_POST, 1L);
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(job.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.empty() ? "" : job.body.data());
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.empty() ? "" : job.body.data());
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
 
     bool done = false;
     bool abandoned = false;
     CURLcode code = CURLE_OK;
     std::string multiError;
-    CURLMcode added = curl_multi_add_handle(multi, easy);
-    if (added != CURLM_OK) multiError = curl_multi_strerror(added);
+    CURLMcode added = curl.multi_add_handle(multi, easy);
+    if (added != CURLM_OK) multiError = curl.multi_strerror(added);
     while (multiError.empty()) {
         int running = 0;
-        CURLMcode mc = curl_multi_perform(multi, &running);
+        CURLMcode mc = curl.multi_perform(multi, &running);
         if (mc == CURLM_OK && running)
-            mc = curl_multi_poll(multi, nullptr, 0, kPollTimeoutMs, nullptr);
-        if (mc != CURLM_OK) multiError = curl_multi_strerror(mc);
+            mc = curl.multi_poll(multi, nullptr, 0, kPollTimeoutMs, nullptr);
+        if (mc != CURLM_OK) multiError = curl.multi_strerror(mc);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl.multi_info_read(multi, &left)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                 code = message->data.result;
                 done = true;
@@ -197,10 +314,10 @@ HttpResult HttpWorker::perform(const HttpJob& job) {
             break;
         }
     }
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.statusCode);
-    if (added == CURLM_OK) curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headerList);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.statusCode);
+    if (added == CURLM_OK) curl.multi_remove_handle(multi, easy);
+    curl.easy_cleanup(easy);
+    curl.slist_free_all(headerList);
 
     if (abandoned) {
         result.error = "abandoned: the HTTP client was shut down";
@@ -211,7 +328,7 @@ HttpResult HttpWorker::perform(const HttpJob& job) {
         if (sink.tooLarge) {
             return fail("response larger than " + std::to_string(job.maxResponseBytes) + " bytes");
         }
-        return fail(errorText[0] ? errorText : curl_easy_strerror(code));
+        return fail(errorText[0] ? errorText : curl.easy_strerror(code));
     }
     if (result.statusCode >= 400) return fail("HTTP status " + std::to_string(result.statusCode));
     result.succeeded = true;

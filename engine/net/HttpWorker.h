@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct CurlFunctions;
+
 /// One request as the worker sees it: plain data, copied from the engine's `HttpRequest`, so that
 /// the worker thread never touches a reference-counted engine object.
 struct HttpJob {
@@ -39,6 +41,11 @@ struct HttpResult {
 /// The HTTP client's worker thread: performs jobs one at a time, in the order submitted, through
 /// libcurl, and keeps their results in the same order until the engine thread takes them.
 /// `submit`, `takeResults` and `stop` may be called from any thread.
+///
+/// libcurl is not linked: the worker opens it (`libcurl.so.4`, or the file the TOVARO_LIBCURL
+/// environment variable names when the worker is made) when it first sends a request, once for
+/// the process. When it cannot be opened, that is logged once and every request fails as when
+/// the server cannot be reached (status 0, an error text), so the game plays offline.
 class HttpWorker {
 public:
     HttpWorker();
@@ -66,10 +73,19 @@ private:
     bool performing_ = false;  // a job taken from `jobs_` is being performed
     std::vector<HttpResult> results_;
     std::atomic<bool> stopping_{false};
-    void* multi_ = nullptr;  // the CURLM handle; created here so that `stop` can wake its poll
+    // libcurl's functions and the CURLM handle, set by the worker thread with the first request
+    // it sends (under `mutex_`, so that `stop` can wake its poll); null until then, and for good
+    // when libcurl cannot be opened.
+    const CurlFunctions* curl_ = nullptr;
+    void* multi_ = nullptr;
+    bool curlTried_ = false;                  // worker thread only
+    const std::vector<std::string> libraryFiles_;  // the library files to try, in order
     std::thread thread_;
 
     void run();
+    /// Opens libcurl and makes the transfer handle on the first call (worker thread); true when
+    /// requests can be sent.
+    bool openCurlOnce();
     HttpResult perform(const HttpJob& job);
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,6 +123,22 @@ protected:
 };
 
 net_test::LoopbackServer* HttpClientTest::server_ = nullptr;
+
+/// Names the libcurl file that clients made while it lives open, instead of the usual one.
+class CurlLibraryFile {
+public:
+    explicit CurlLibraryFile(const char* file) { ::setenv("TOVARO_LIBCURL", file, 1); }
+    ~CurlLibraryFile() { ::unsetenv("TOVARO_LIBCURL"); }
+    CurlLibraryFile(const CurlLibraryFile&) = delete;
+    CurlLibraryFile& operator=(const CurlLibraryFile&) = delete;
+};
+
+size_t linesContaining(const engine::LogCapture& logs, const std::string& text) {
+    size_t count = 0;
+    for (const std::string& line : logs.lines())
+        if (line.find(text) != std::string::npos) ++count;
+    return count;
+}
 
 TEST_F(HttpClientTest, DeliversInTheOrderSentWhateverTheDelays) {
     // Run side by side, these would finish in a very different order.
@@ -382,6 +399,64 @@ TEST_F(HttpClientTest, SettingsHaveSaneDefaultsAndRefuseNonsense) {
     EXPECT_DOUBLE_EQ(10, client->getConnectTimeout());
     EXPECT_DOUBLE_EQ(30, client->getTotalTimeout());
     EXPECT_TRUE(logs.contains("time-out must be positive"));
+}
+
+TEST_F(HttpClientTest, WithoutLibcurlEveryRequestFailsAsWhenTheServerCannotBeReached) {
+    engine::LogCapture logs;
+    {
+        CurlLibraryFile missing("libcurl-not-installed.so.4");
+        HttpClient::destroyInstance();  // the next client looks for the file named above
+        // Kept across frames: each request holds the receiver only until its answer.
+        engine::RefPtr<Receiver> receiver = Receiver::create(&answers_);
+        send(server_->url("/delay/0"), "get", receiver);
+        send(server_->url("/echo"), "post", receiver, HttpRequest::Type::Post,
+             {"Content-Type: application/json"}, "{}");
+        send(server_->httpsUrl("/echo"), "https", receiver);
+        runUntilAnswers(3);
+        EXPECT_EQ(3u, HttpClient::getInstance()->getFailedCount());
+        EXPECT_EQ(0u, HttpClient::getInstance()->getSucceededCount());
+        // A client made again tries no more: the library is looked for once for the process.
+        HttpClient::destroyInstance();
+        send(server_->url("/delay/0"), "again", receiver);
+        runUntilAnswers(4);
+    }
+    const std::vector<std::string> tags = {"get", "post", "https", "again"};
+    ASSERT_EQ(tags.size(), answers_.size());
+    for (size_t i = 0; i < tags.size(); ++i) {
+        SCOPED_TRACE(tags[i]);
+        EXPECT_EQ(tags[i], answers_[i].tag);
+        EXPECT_FALSE(answers_[i].succeeded);
+        EXPECT_EQ(0, answers_[i].code);
+        EXPECT_EQ("", answers_[i].body);
+        EXPECT_EQ("no network library (libcurl cannot be opened)", answers_[i].error);
+    }
+    EXPECT_EQ(1u, linesContaining(logs, "HttpClient: libcurl cannot be opened ("));
+    EXPECT_TRUE(logs.contains("libcurl-not-installed.so.4")) << "the log names the missing file";
+    EXPECT_EQ(1u, linesContaining(logs, "HttpClient: POST " + server_->url("/echo") + " failed"));
+
+    // The usual library still works in the same process for a client made without the setting.
+    HttpClient::destroyInstance();
+    Receiver* receiver = Receiver::create(&answers_);
+    send(server_->url("/delay/0"), "usual", receiver);
+    runUntilAnswers(5);
+    EXPECT_TRUE(answers_[4].succeeded) << answers_[4].error;
+    EXPECT_EQ(200, answers_[4].code);
+}
+
+TEST_F(HttpClientTest, ALibraryWithoutLibcurlsFunctionsIsNotUsed) {
+    engine::LogCapture logs;
+    {
+        CurlLibraryFile notCurl("libz.so.1");  // loads, but has none of libcurl's functions
+        HttpClient::destroyInstance();
+        Receiver* receiver = Receiver::create(&answers_);
+        send(server_->url("/delay/0"), "get", receiver);
+        runUntilAnswers(1);
+    }
+    EXPECT_FALSE(answers_[0].succeeded);
+    EXPECT_EQ(0, answers_[0].code);
+    EXPECT_EQ("no network library (libcurl cannot be opened)", answers_[0].error);
+    EXPECT_EQ(1u, linesContaining(logs, "HttpClient: libcurl cannot be opened ("));
+    EXPECT_TRUE(logs.contains("curl_global_init")) << "the log names the missing function";
 }
 
 }  // namespace
