@@ -43,6 +43,8 @@ constexpr int kPollTimeoutMs = 1000;
 // The only schemes a request may use, also after a redirect: a URL from outside must not reach
 // files or other protocols.
 constexpr const char* kAllowedProtocols = "http,https";
+// The error of a request cut short by `stop` (never delivered).
+constexpr const char* kAbandoned = "abandoned: the HTTP client was shut down";
 
 // libcurl is opened when the first request is performed, not when the process starts: with its
 // TLS, HTTP/2, SSH, LDAP and Kerberos libraries it is about two dozen of the executable's shared
@@ -184,7 +186,7 @@ void HttpWorker::stop() {
         stopping_ = true;
         jobs_.clear();
         results_.clear();
-        multi = multi_;  // made after this, it is never polled: the worker sees `stopping_` first
+        multi = multi_;  // one made after this is never polled: the worker checks `stopping_`
     }
     wake_.notify_all();
     idle_.notify_all();
@@ -253,6 +255,11 @@ HttpResult HttpWorker::perform(const HttpJob& job) {
         return fail(curl_ ? "libcurl could not create its transfer handle"
                           : "no network library (libcurl cannot be opened)");
     }
+    if (stopping_) {
+        // Stopped while libcurl was being opened, before `stop` had a handle to wake.
+        result.error = kAbandoned;
+        return result;
+    }
     const CurlFunctions& curl = *curl_;
     CURLM* multi = static_cast<CURLM*>(multi_);
     CURL* easy = curl.easy_init();
@@ -320,7 +327,7 @@ HttpResult HttpWorker::perform(const HttpJob& job) {
     curl.slist_free_all(headerList);
 
     if (abandoned) {
-        result.error = "abandoned: the HTTP client was shut down";
+        result.error = kAbandoned;
         return result;
     }
     if (!done) return fail(multiError.empty() ? "transfer did not finish" : multiError);

@@ -78,7 +78,7 @@ private:
     // when libcurl cannot be opened.
     const CurlFunctions* curl_ = nullptr;
     void* multi_ = nullptr;
-    bool curlTried_ = false;                  // worker thread only
+    bool curlTried_ = false;                       // worker thread only
     const std::vector<std::string> libraryFiles_;  // the library files to try, in order
     std::thread thread_;
 
