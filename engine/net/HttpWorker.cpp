@@ -1,7 +1,7 @@
 #include "engine/net/HttpWorker.h"
 
-#include <SDL_loadso.h>
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -54,20 +54,27 @@ constexpr const char* kAbandoned = "abandoned: the HTTP client was shut down";
 const char* const kCurlLibraries[] = {"libcurl.so.4", "libcurl.so"};
 constexpr const char* kCurlLibraryVariable = "TOVARO_LIBCURL";
 
+// What the dynamic loader said of the last call that failed.
+std::string loaderError() {
+    const char* error = dlerror();
+    return error ? error : "unknown error";
+}
+
 // Opens the first of `files` that loads and finds its functions; null, with `why` set, when none
-// does. The library stays open for the process.
+// does. The library stays open for the process. The dynamic loader is called directly, not
+// through SDL: on a thread SDL did not make, the error text SDL keeps per thread is never freed.
 std::unique_ptr<CurlFunctions> openCurl(const std::vector<std::string>& files, std::string* why) {
     void* library = nullptr;
     for (const std::string& file : files) {
-        if ((library = SDL_LoadObject(file.c_str())) != nullptr) break;
-        *why += (why->empty() ? "" : "; ") + std::string(SDL_GetError());
+        if ((library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+        *why += (why->empty() ? "" : "; ") + loaderError();
     }
     if (library == nullptr) return nullptr;
     auto table = std::make_unique<CurlFunctions>();
     auto load = [library, why](auto* slot, const char* name) {
         using Function = std::remove_pointer_t<decltype(slot)>;
-        *slot = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
-        if (*slot == nullptr) *why = SDL_GetError();  // names the library and the function
+        *slot = reinterpret_cast<Function>(dlsym(library, name));
+        if (*slot == nullptr) *why = loaderError();  // names the library and the function
         return *slot != nullptr;
     };
     CurlFunctions& f = *table;
@@ -84,7 +91,7 @@ std::unique_ptr<CurlFunctions> openCurl(const std::vector<std::string>& files, s
           load(&f.multi_wakeup, "curl_multi_wakeup") &&
           load(&f.multi_info_read, "curl_multi_info_read") &&
           load(&f.multi_strerror, "curl_multi_strerror"))) {
-        SDL_UnloadObject(library);
+        dlclose(library);
         return nullptr;
     }
     // libcurl's global set-up, once for the library, before any transfer.
