@@ -100,6 +100,17 @@ std::string Numbered(const char* format, int number) {
     return (boost::format(format) % number).str();
 }
 
+// The textures of the loaded shared sheets with any of `uses`, in the sheets' order.
+std::vector<engine::Texture2D*> SheetTextures(unsigned uses) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    std::vector<engine::Texture2D*> textures;
+    for (const SharedSheet& sheet : kSharedSheets)
+        if ((sheet.uses & uses) != 0)
+            if (engine::Texture2D* texture = frames->textureOfSheet(sheet.plist))
+                textures.push_back(texture);
+    return textures;
+}
+
 }  // namespace
 
 AssetManager* AssetManager::Instance() {
@@ -139,15 +150,8 @@ void AssetManager::LoadImages() {
 }
 
 void AssetManager::PrepareImages(unsigned uses) {
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    if (renderer == nullptr) return;
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    std::vector<engine::Texture2D*> textures;
-    for (const SharedSheet& sheet : kSharedSheets)
-        if ((sheet.uses & uses) != 0)
-            if (engine::Texture2D* texture = frames->textureOfSheet(sheet.plist))
-                textures.push_back(texture);
-    renderer->prepareTextures(textures);
+    if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+        renderer->prepareTextures(SheetTextures(uses));
 }
 
 void AssetManager::ReleaseImages(unsigned uses) {
@@ -175,15 +179,8 @@ void AssetManager::PrepareBoxImages() {
 }
 
 void AssetManager::ComingBoxImages() {
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    if (renderer == nullptr) return;
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    std::vector<engine::Texture2D*> textures;
-    for (const SharedSheet& sheet : kSharedSheets)
-        if ((sheet.uses & kBoxes) != 0)
-            if (engine::Texture2D* texture = frames->textureOfSheet(sheet.plist))
-                textures.push_back(texture);
-    renderer->prepareTexturesInBackground(textures);
+    if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+        renderer->prepareTexturesInBackground(SheetTextures(kBoxes));
 }
 
 void AssetManager::ReleaseBoxImages() {

@@ -94,12 +94,17 @@ void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blen
     drawTriangles(texture, quad, 4, kQuadIndices, 6, blend);
 }
 
-void Renderer::prepareTextures(const std::vector<Texture2D*>& textures) {
-    if (!drawsPixels() || TextureCache::getInstance()->isEagerDecoding()) return;
-    finishPreparing();
+std::vector<Texture2D*> Renderer::notUploaded(const std::vector<Texture2D*>& textures) const {
     std::vector<Texture2D*> needed;
     for (Texture2D* texture : textures)
         if (texture && !hasUploaded(texture)) needed.push_back(texture);
+    return needed;
+}
+
+void Renderer::prepareTextures(const std::vector<Texture2D*>& textures) {
+    if (!drawsPixels() || TextureCache::getInstance()->isEagerDecoding()) return;
+    finishPreparing();
+    const std::vector<Texture2D*> needed = notUploaded(textures);
     // Each goes to the backend as soon as it is decoded, so that few are in memory at once.
     Texture2D::decodeAll(needed, [this](Texture2D* texture) { uploadAhead(texture); });
 }
@@ -114,9 +119,7 @@ void Renderer::releaseTextures(const std::vector<Texture2D*>& textures) {
 void Renderer::prepareTexturesInBackground(const std::vector<Texture2D*>& textures) {
     if (!drawsPixels() || TextureCache::getInstance()->isEagerDecoding()) return;
     finishPreparing();
-    std::vector<Texture2D*> needed;
-    for (Texture2D* texture : textures)
-        if (texture && !hasUploaded(texture)) needed.push_back(texture);
+    std::vector<Texture2D*> needed = notUploaded(textures);
     if (!needed.empty()) background_ = std::make_unique<BackgroundDecode>(needed);
 }
 

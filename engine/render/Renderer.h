@@ -124,6 +124,9 @@ protected:
     virtual void releaseUpload(const Texture2D*) {}
 
 private:
+    /// The non-null ones among `textures` that the backend has not uploaded.
+    std::vector<Texture2D*> notUploaded(const std::vector<Texture2D*>& textures) const;
+
     AffineTransform view_;
     Batch batch_;
     std::unique_ptr<BackgroundDecode> background_;

@@ -29,6 +29,17 @@ protected:
         }));
         return path;
     }
+    // One frame of the 16 x 16 renderer with `t` drawn over all of it.
+    static void drawOverTheFrame(SdlRenderer* sdl, Texture2D* t) {
+        const Color4B white(255, 255, 255, 255);
+        const Vertex quad[4] = {{{0, 16}, {0, 1}, white},
+                                {{16, 16}, {1, 1}, white},
+                                {{0, 0}, {0, 0}, white},
+                                {{16, 0}, {1, 0}, white}};
+        sdl->beginFrame(Color4B(0, 0, 0, 255));
+        sdl->drawQuad(t, quad, BlendMode::Alpha);
+        sdl->endFrame();
+    }
     static bool holds(const Texture2D* t, uint8_t seed) {
         const std::vector<uint8_t>& p = t->getPixels();
         const size_t last = (static_cast<size_t>(t->getPixelsHigh()) * t->getPixelsWide() - 1) * 4;
@@ -131,14 +142,7 @@ TEST_F(TextureDecodingTest, AReleasedTextureComesBackFromItsFileWhenDrawnAgain) 
     EXPECT_EQ(Texture2D::getDecodeCount(), before) << "nothing decoded to let go";
 
     // Drawn again over the whole frame: decoded from the file and uploaded as at its first use.
-    const Color4B white(255, 255, 255, 255);
-    const Vertex quad[4] = {{{0, 16}, {0, 1}, white},
-                            {{16, 16}, {1, 1}, white},
-                            {{0, 0}, {0, 0}, white},
-                            {{16, 0}, {1, 0}, white}};
-    sdl->beginFrame(Color4B(0, 0, 0, 255));
-    sdl->drawQuad(a, quad, BlendMode::Alpha);
-    sdl->endFrame();
+    drawOverTheFrame(sdl.get(), a);
     EXPECT_EQ(Texture2D::getDecodeCount(), before + 1);
     EXPECT_EQ(sdl->getUploadedTextureCount(), 2u);
     std::vector<uint8_t> rgba;
@@ -194,14 +198,7 @@ TEST_F(TextureDecodingTest, PicturesPreparedInTheBackgroundAreUploadedWhenFinish
     // Drawn while the worker decodes it: decoded there, and the worker's picture dropped.
     sdl->releaseTextures({a});
     sdl->prepareTexturesInBackground({a});
-    const Color4B white(255, 255, 255, 255);
-    const Vertex quad[4] = {{{0, 16}, {0, 1}, white},
-                            {{16, 16}, {1, 1}, white},
-                            {{0, 0}, {0, 0}, white},
-                            {{16, 0}, {1, 0}, white}};
-    sdl->beginFrame(Color4B(0, 0, 0, 255));
-    sdl->drawQuad(a, quad, BlendMode::Alpha);
-    sdl->endFrame();
+    drawOverTheFrame(sdl.get(), a);
     sdl->finishPreparing();
     EXPECT_EQ(Texture2D::getDecodeCount(), before + 6);
     EXPECT_FALSE(a->hasPixelsInMemory()) << "no second copy beside SDL's";
