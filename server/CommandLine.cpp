@@ -2,8 +2,8 @@
 
 namespace tovaro_server {
 
-const std::vector<CommandSpec>& Commands() {
-    static const std::vector<CommandSpec> kCommands = {
+const std::vector<CommandRule>& Commands() {
+    static const std::vector<CommandRule> kCommands = {
         {"serve",
          "serves the game-platform API below /GamePlatform until SIGTERM or SIGINT",
          {
@@ -49,31 +49,31 @@ const std::vector<CommandSpec>& Commands() {
     return kCommands;
 }
 
-const CommandSpec* FindCommand(const std::string& name) {
-    for (const CommandSpec& command : Commands()) {
+const CommandRule* FindCommand(const std::string& name) {
+    for (const CommandRule& command : Commands()) {
         if (name == command.name) return &command;
     }
     return nullptr;
 }
 
-std::string Usage(const CommandSpec* command) {
+std::string Usage(const CommandRule* command) {
     std::string text;
     if (!command) {
         text = "usage: tovaro-server COMMAND [OPTIONS]\n\ncommands:\n";
-        for (const CommandSpec& each : Commands()) {
+        for (const CommandRule& each : Commands()) {
             text += std::string("  ") + each.name +
                     std::string(8 - std::string(each.name).size(), ' ') + each.summary + "\n";
         }
         return text + "\n'tovaro-server COMMAND --help' shows a command's options.\n";
     }
     text = std::string("usage: tovaro-server ") + command->name;
-    for (const OptionSpec& option : command->options) {
+    for (const OptionRule& option : command->options) {
         std::string shown = option.name;
         if (option.valueName) shown += std::string(" ") + option.valueName;
         text += option.required ? " " + shown : " [" + shown + "]";
     }
     text += std::string("\n\n") + command->summary + "\n\noptions:\n";
-    for (const OptionSpec& option : command->options) {
+    for (const OptionRule& option : command->options) {
         std::string shown = std::string("  ") + option.name;
         if (option.valueName) shown += std::string(" ") + option.valueName;
         if (shown.size() < 28) shown += std::string(28 - shown.size(), ' ');
@@ -82,7 +82,7 @@ std::string Usage(const CommandSpec* command) {
     return text;
 }
 
-std::optional<std::map<std::string, std::string>> ParseOptions(const CommandSpec& command,
+std::optional<std::map<std::string, std::string>> ParseOptions(const CommandRule& command,
                                                                const std::vector<std::string>& args,
                                                                std::string* error) {
     std::map<std::string, std::string> values;
@@ -94,11 +94,11 @@ std::optional<std::map<std::string, std::string>> ParseOptions(const CommandSpec
             inlineValue = name.substr(equals + 1);
             name.erase(equals);
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& option : command.options) {
-            if (name == option.name) spec = &option;
+        const OptionRule* found = nullptr;
+        for (const OptionRule& option : command.options) {
+            if (name == option.name) found = &option;
         }
-        if (!spec) {
+        if (!found) {
             *error =
                 name.rfind("--", 0) == 0 ? "unknown option " + name : "unexpected argument " + name;
             return std::nullopt;
@@ -108,7 +108,7 @@ std::optional<std::map<std::string, std::string>> ParseOptions(const CommandSpec
             *error = name + " is given twice";
             return std::nullopt;
         }
-        if (!spec->valueName) {
+        if (!found->valueName) {
             if (inlineValue) {
                 *error = name + " takes no value";
                 return std::nullopt;
@@ -118,14 +118,14 @@ std::optional<std::map<std::string, std::string>> ParseOptions(const CommandSpec
         }
         if (!inlineValue) {
             if (i + 1 >= args.size()) {
-                *error = name + " needs a value (" + spec->valueName + ")";
+                *error = name + " needs a value (" + found->valueName + ")";
                 return std::nullopt;
             }
             inlineValue = args[++i];
         }
         values[name] = *inlineValue;
     }
-    for (const OptionSpec& option : command.options) {
+    for (const OptionRule& option : command.options) {
         if (option.required && !values.count(option.name)) {
             *error = std::string(option.name) + " is required";
             return std::nullopt;

@@ -245,7 +245,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
         std::fputs(Usage(nullptr).c_str(), args.empty() ? stderr : stdout);
         return args.empty() ? kExitCommandLine : kExitOk;
     }
-    const CommandSpec* command = FindCommand(args[0]);
+    const CommandRule* command = FindCommand(args[0]);
     if (!command) {
         std::fprintf(stderr, "tovaro-server: unknown command %s\n\n%s", args[0].c_str(),
                      Usage(nullptr).c_str());

@@ -14,12 +14,12 @@ using testing_support::RecordingRenderer;
 
 namespace {
 
-struct FrameSpec {
+struct FrameEntry {
     std::string name, frame, offset, sourceSize;
     bool rotated;
 };
 
-std::string sheetXml(const std::string& texture, const std::vector<FrameSpec>& frames) {
+std::string sheetXml(const std::string& texture, const std::vector<FrameEntry>& frames) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
         "  <key>frames</key>\n  <dict>\n";
