@@ -1,5 +1,6 @@
 #include <string>
 
+#include "Data/GameDataFile.h"
 #include "Scenes/Login/LoginLayer.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
@@ -134,6 +135,11 @@ TEST_F(LoginScreenTest, ASecondPressWhileTheNameIsOnItsWayIsIgnored) {
     Type("熊猫");
     TapNode(login_->GetCreateButton());
     RunUntil([this] { return server_->HeldCount() == 1; });
+    // Paid before the name went, and written: a process ended now has charged for it.
+    EXPECT_EQ(Data()->GetTopaz(), 40);
+    GameDataFile onDisk("gameData.dat");
+    ASSERT_TRUE(onDisk.Load());
+    EXPECT_EQ(onDisk.GetGameData()->GetTopaz(), 40);
     TapNode(login_->GetCreateButton());
     hold_ = false;
     server_->Release();

@@ -1,6 +1,5 @@
 #include "Scenes/Login/LoginLayer.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "Data/GameData.h"
@@ -14,6 +13,7 @@
 #include "Platform/ServerBaseUrl.h"
 #include "Platform/User.h"
 #include "Scenes/MainMenu/MainMenuLayer.h"
+#include "Scenes/Shop/Wallet.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/layout/LayoutMemberBinding.h"
@@ -132,7 +132,9 @@ void LoginLayer::onMenuItemLoginClicked(engine::Ref* /*sender*/) {
             return;
     }
     const long long gems = GameManager::Instance()->GetSaveData()->GetTopaz();
-    if (gems < kNicknamePrice) {
+    // Paid before the name goes: a process that ends after the server took the name has charged
+    // for it. A refusal or a failed answer gives the gems back.
+    if (gems < kNicknamePrice || !Wallet::PayGems(kNicknamePrice)) {
         char text[128];
         std::snprintf(text, sizeof text, MessageTexts::Get(kShortOfGemsText),
                       static_cast<int>(kNicknamePrice - gems));
@@ -152,29 +154,29 @@ void LoginLayer::WebServiceCallback(engine::HttpClient* /*client*/,
     pending_ = false;
     WebService::Answer answer;
     if (response == nullptr || !WebService::ReadAnswer(response, &answer)) {
+        Wallet::RefundGems(kNicknamePrice);
         if (isRunning()) ShowNetworkErrorMsgBox();
         return;
     }
-    if (answer.tag.empty()) return;
+    if (answer.tag.empty()) {
+        Wallet::RefundGems(kNicknamePrice);
+        return;
+    }
     engine::log("------------- responseData:%s ;nickname:%s ;tag:%s", answer.body.c_str(),
                 PlatformUser()->GetNickname().c_str(), answer.tag.c_str());
+    if (answer.body == answer.tag) {
+        Accepted(answer.tag);
+        return;
+    }
+    Wallet::RefundGems(kNicknamePrice);
     if (answer.body == kDuplicateAnswer) {
         engine::log("------------- !!! Duplicate Nickname");
         if (isRunning()) ShowMessage(kRefusedBoxTag, kDuplicateText, "Confirm");
-    } else if (answer.body == answer.tag) {
-        Accepted(answer.tag);
     }
 }
 
 void LoginLayer::Accepted(const std::string& name) {
-    PlatformUser()->SetNickname(name);
-    GameManager* manager = GameManager::Instance();
-    GameData* data = manager->GetSaveData();
-    const long long price = std::min<long long>(kNicknamePrice, std::max(0LL, data->GetTopaz()));
-    if (price < kNicknamePrice)
-        engine::log("LoginLayer: %lld gems left for the name; the balance stops at 0", price);
-    data->SubTopaz(price);
-    manager->SaveSaveData();
+    PlatformUser()->SetNickname(name);  // its 100 gems were taken and saved when it was sent
     if (!isRunning()) return;  // closed before the answer came: the name is taken all the same
     MsgBox* box = MsgBox::create();
     box->SetTag(kAcceptedBoxTag);

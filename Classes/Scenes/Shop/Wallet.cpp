@@ -127,6 +127,21 @@ bool Wallet::PayCoins(int coins) {
     return true;
 }
 
+bool Wallet::PayGems(int gems) {
+    GameData* data = Data();
+    if (data->GetTopaz() < gems) return false;
+    data->SubTopaz(gems);
+    Notify(Step::Paid);
+    SaveGameData();
+    Notify(Step::PaymentSaved);
+    return true;
+}
+
+void Wallet::RefundGems(int gems) {
+    Data()->AddTopaz(gems);
+    SaveGameData();
+}
+
 void Wallet::Refund(long long coins, bool save) {
     GameData* data = Data();
     const long long room = kMaxCoin - data->GetCoin();

@@ -58,6 +58,11 @@ public:
     /// An item for `coins` (it is equipped in memory only): the coins are taken and saved. False
     /// when they are short.
     static bool PayCoins(int coins);
+    /// `gems` for something the server grants (a nickname): the gems are taken and saved before
+    /// the request goes. False (nothing changes) when they are short.
+    static bool PayGems(int gems);
+    /// Gives `gems` back (the server refused or never answered) and writes the save file.
+    static void RefundGems(int gems);
     /// Gives `coins` back (an item taken out or not played), at most up to `kMaxCoin` (a refund
     /// that would pass it is cut, logged); `save` writes the save file at once.
     static void Refund(long long coins, bool save = true);
