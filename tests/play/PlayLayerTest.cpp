@@ -136,6 +136,9 @@ TEST_F(GemOfferTest, YesGivesThirtySecondsForTenGemsOnce) {
     TapNode(box->GetYesButton());
     EXPECT_EQ(Clock().GetTimeLimitMs(), limit + 30000);
     EXPECT_EQ(Data()->GetTopaz(), 2);
+    GameDataFile onDisk("gameData.dat");  // written at once, not at the game's end
+    ASSERT_TRUE(onDisk.Load());
+    EXPECT_EQ(onDisk.GetGameData()->GetTopaz(), 2);
     EXPECT_TRUE(play_->IsGemOfferUsed());
     frames(2);
     EXPECT_GT(Clock().GetMsLeft(), 29000);

@@ -31,6 +31,7 @@
 #include "Scenes/Play/EnemyAnimationCache.h"
 #include "Scenes/Play/MergePlanner.h"
 #include "Scenes/Play/PlayEffects.h"
+#include "Scenes/Shop/Wallet.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -524,10 +525,9 @@ void PlayLayer::OnMsgBoxCallback(MsgBox* box, int button) {
     }
     box->Destroy();
     clock_.EndHold(GameClock::Hold::GemOffer, Utility::GetTickCount());
-    if (button == MSGBOX_BUTTON_YES) {
+    // Paid (and written) first, then the time given.
+    if (button == MSGBOX_BUTTON_YES && Wallet::PayGems(kGemOfferPrice))
         clock_.AddTimeLimitMs(kGemOfferMs);
-        GameManager::Instance()->GetGameDataFile()->GetGameData()->SubTopaz(kGemOfferPrice);
-    }
     ScheduleUpdatePlay();
     gemOfferUsed_ = true;
 }
